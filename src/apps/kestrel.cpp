@@ -1,0 +1,10 @@
+#include "frontends/launcher.h"
+#include "shell/kestrel.h"
+
+int main(int argc, char** argv) {
+  ProgramInfo info{"kestrel",
+                   "post-processor of the convection solver's result files, played from the "
+                   "key script protokol.dem in the current folder",
+                   false};
+  return launch(argc, argv, info, [](dos::Machine& machine) { return runKestrel(machine); });
+}

@@ -1,0 +1,15 @@
+#include "frontends/launcher.h"
+#include "viewer/slide_viewer.h"
+
+#ifndef PLOVER_VARIANT
+#define PLOVER_VARIANT 'a'
+#endif
+
+int main(int argc, char** argv) {
+  const ViewerBuild build = viewerBuild(PLOVER_VARIANT);
+  ProgramInfo info{std::string(build.programName),
+                   "slide viewer of convection studies (slides P11..P78, captions TT1..TT7 in "
+                   "the current folder)",
+                   true};
+  return launch(argc, argv, info, [&](dos::Machine& machine) { return runViewer(machine, build); });
+}

@@ -1,0 +1,21 @@
+// Starts a program on the machine with the frontend the options choose, and turns its end
+// (normal or a run-time stop) into the process's exit status.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace dos {
+class Machine;
+}
+
+struct ProgramInfo {
+  std::string name;         // "kestrel", "plover_a", ...
+  std::string description;  // one line for --help
+  // Headless keyboard: true reads key bytes from standard input (the viewer); false has no
+  // keyboard at all (kestrel, whose keys come from its script).
+  bool keyboardFromStdinWhenHeadless = false;
+};
+
+int launch(int argc, char** argv, const ProgramInfo& info,
+           const std::function<int(dos::Machine&)>& program);

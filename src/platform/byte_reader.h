@@ -1,0 +1,49 @@
+// Buffered sequential reading of a file descriptor or of bytes in memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dos {
+
+class ByteReader {
+ public:
+  // Takes ownership of fd (closed by the reader).
+  explicit ByteReader(int fd);
+  explicit ByteReader(std::string content);
+  ~ByteReader();
+  ByteReader(const ByteReader&) = delete;
+  ByteReader& operator=(const ByteReader&) = delete;
+
+  // The next byte without taking it; -1 at the end.
+  int peek() {
+    if (pos_ < end_) return data_[pos_];
+    return refill() ? data_[pos_] : -1;
+  }
+  // The next byte; -1 at the end.
+  int get() {
+    if (pos_ < end_) return data_[pos_++];
+    return refill() ? data_[pos_++] : -1;
+  }
+  // True after a read of the file failed (not at its end).
+  bool failed() const { return failed_; }
+  std::uint64_t position() const { return consumedBefore_ + pos_; }
+  // Line number (1-based) of the position, counting LF bytes consumed.
+  std::uint64_t lineNumber() const;
+
+ private:
+  bool refill();
+
+  int fd_ = -1;
+  std::vector<std::uint8_t> buffer_;
+  const std::uint8_t* data_ = nullptr;
+  std::size_t pos_ = 0, end_ = 0;
+  std::uint64_t consumedBefore_ = 0;
+  std::uint64_t linesBefore_ = 0;
+  bool failed_ = false;
+  std::string memory_;
+};
+
+}  // namespace dos

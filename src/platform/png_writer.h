@@ -1,0 +1,14 @@
+// Writes 8-bit RGB pictures as PNG files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dos {
+
+// rgb holds width x height pixels of three bytes, row by row. False when the file cannot be
+// written.
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb);
+
+}  // namespace dos

@@ -1,0 +1,207 @@
+#include "platform/text_file.h"
+
+#include <charconv>
+#include <limits>
+
+#include "platform/byte_reader.h"
+#include "platform/dos_path.h"
+
+namespace dos {
+
+namespace {
+constexpr int kEndOfText = 26;
+constexpr int kFileNotOpen = 103;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool parseInteger(std::string_view t, std::int32_t& value) {
+  bool negative = false;
+  if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
+    negative = t[0] == '-';
+    t.remove_prefix(1);
+  }
+  if (t.empty()) return false;
+  if (t[0] == '$') {
+    t.remove_prefix(1);
+    if (t.empty() || t.size() > 8) return false;
+    std::uint32_t v = 0;
+    for (char c : t) {
+      const int h = hexValue(c);
+      if (h < 0) return false;
+      v = v * 16 + static_cast<std::uint32_t>(h);
+    }
+    value = static_cast<std::int32_t>(negative ? 0u - v : v);
+    return true;
+  }
+  std::int64_t v = 0;
+  for (char c : t) {
+    if (!isDigit(c)) return false;
+    v = v * 10 + (c - '0');
+    if (v > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) return false;
+  }
+  if (negative) v = -v;
+  if (v > std::numeric_limits<std::int32_t>::max()) return false;
+  value = static_cast<std::int32_t>(v);
+  return true;
+}
+
+bool parseReal(std::string_view t, double& value) {
+  std::string_view body = t;
+  if (!body.empty() && (body[0] == '+' || body[0] == '-')) body.remove_prefix(1);
+  std::size_t i = 0, digits = 0;
+  while (i < body.size() && isDigit(body[i])) ++i, ++digits;
+  if (i < body.size() && body[i] == '.') {
+    ++i;
+    while (i < body.size() && isDigit(body[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
+    ++i;
+    if (i < body.size() && (body[i] == '+' || body[i] == '-')) ++i;
+    std::size_t expDigits = 0;
+    while (i < body.size() && isDigit(body[i])) ++i, ++expDigits;
+    if (expDigits == 0) return false;
+  }
+  if (i != body.size()) return false;
+  double v = 0;
+  const auto r = std::from_chars(body.data(), body.data() + body.size(), v);
+  if (r.ec != std::errc() || r.ptr != body.data() + body.size()) return false;
+  value = !t.empty() && t[0] == '-' ? -v : v;
+  return true;
+}
+}  // namespace
+
+TextFile::TextFile() = default;
+TextFile::~TextFile() = default;
+TextFile::TextFile(TextFile&&) noexcept = default;
+TextFile& TextFile::operator=(TextFile&&) noexcept = default;
+
+int TextFile::open(const FileSystem& fs, std::string_view dosPath) {
+  close();
+  int fd = -1;
+  const int result = fs.openForReading(dosPath, fd);
+  if (result == kOk) in_ = std::make_unique<ByteReader>(fd);
+  return result;
+}
+
+void TextFile::openMemory(std::string content) {
+  in_ = std::make_unique<ByteReader>(std::move(content));
+  error_ = 0;
+}
+
+void TextFile::close() { in_.reset(); }
+
+int TextFile::peek() {
+  if (!in_) {
+    fail(kFileNotOpen);
+    return -1;
+  }
+  const int c = in_->peek();
+  if (c < 0 && in_->failed()) fail(kReadPastEnd);
+  return c;
+}
+
+bool TextFile::eof() {
+  const int c = peek();
+  return c < 0 || c == kEndOfText;
+}
+
+bool TextFile::eoln() {
+  const int c = peek();
+  return c < 0 || c == kEndOfText || c == '\r' || c == '\n';
+}
+
+std::uint8_t TextFile::readChar() {
+  const int c = peek();
+  if (c < 0 || c == kEndOfText) return kEndOfText;
+  in_->get();
+  return static_cast<std::uint8_t>(c);
+}
+
+std::string TextFile::readString(std::size_t maxLength) {
+  std::string s;
+  while (s.size() < maxLength) {
+    const int c = peek();
+    if (c < 0 || c == kEndOfText || c == '\r' || c == '\n') break;
+    in_->get();
+    s += static_cast<char>(c);
+  }
+  return s;
+}
+
+void TextFile::skipLine() {
+  for (;;) {
+    const int c = peek();
+    if (c < 0 || c == kEndOfText) return;
+    in_->get();
+    if (c == '\n') return;
+    if (c == '\r') {
+      if (peek() == '\n') in_->get();
+      return;
+    }
+  }
+}
+
+std::string_view TextFile::token(std::size_t maxLength) {
+  for (;;) {
+    const int c = peek();
+    if (c < 0 || c == kEndOfText || c > ' ') break;
+    in_->get();
+  }
+  std::size_t n = 0;
+  while (n < maxLength) {
+    const int c = peek();
+    if (c <= ' ') break;
+    token_[n++] = static_cast<char>(in_->get());
+  }
+  return {token_.data(), n};
+}
+
+std::int32_t TextFile::readInteger() {
+  const std::string_view t = token(32);
+  if (t.empty()) return 0;
+  std::int32_t v = 0;
+  if (!parseInteger(t, v)) {
+    fail(kInvalidNumber);
+    return 0;
+  }
+  return v;
+}
+
+double TextFile::readReal() {
+  const std::string_view t = token(64);
+  if (t.empty()) return 0;
+  double v = 0;
+  if (!parseReal(t, v)) {
+    fail(kInvalidNumber);
+    return 0;
+  }
+  return v;
+}
+
+bool TextFile::atEndOfTokens() {
+  for (;;) {
+    const int c = peek();
+    if (c < 0 || c == kEndOfText) return true;
+    if (c > ' ') return false;
+    in_->get();
+  }
+}
+
+int TextFile::ioResult() {
+  const int e = error_;
+  error_ = 0;
+  return e;
+}
+
+std::uint64_t TextFile::position() const { return in_ ? in_->position() : 0; }
+std::uint64_t TextFile::lineNumber() const { return in_ ? in_->lineNumber() : 0; }
+
+}  // namespace dos

@@ -1,0 +1,72 @@
+// A text file read with the Pascal rules: lines end in CR LF (a lone CR or LF also ends a
+// line), a character 26 ends the text, a character read at the end yields 26. Number reads
+// skip codes 0-32 (but 26) and take a token of the characters above 32; an empty token is 0,
+// a malformed one sets the result code 106. The first error is kept until ioResult().
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace dos {
+
+class ByteReader;
+class FileSystem;
+
+class TextFile {
+ public:
+  TextFile();
+  ~TextFile();
+  TextFile(TextFile&&) noexcept;
+  TextFile& operator=(TextFile&&) noexcept;
+
+  // Opens read-only; returns the DOS result code (0, 2, 3, 5).
+  int open(const FileSystem& fs, std::string_view dosPath);
+  // Reads these bytes instead of a file (tests, fuzzing).
+  void openMemory(std::string content);
+  void close();
+  bool isOpen() const { return in_ != nullptr; }
+
+  // At the end of the file, or before a character 26.
+  bool eof();
+  // At a line end (CR or LF) or at eof.
+  bool eoln();
+  // The next character; 26 at the end of the text (a 26 in the file is not passed).
+  std::uint8_t readChar();
+  // The characters up to the line end, at most maxLength; the position stays before the line
+  // end (or after the last character taken).
+  std::string readString(std::size_t maxLength);
+  // Past the next line end (CR and an LF right after it, or a lone LF); nothing at eof.
+  void skipLine();
+  // Integer token of at most 32 characters: optional sign, decimal digits or "$" and hex
+  // digits; 32 bits.
+  std::int32_t readInteger();
+  // Real token of at most 64 characters: optional sign, digits with an optional point,
+  // optional exponent.
+  double readReal();
+  // True when the next token would be empty (only blanks and line ends before the end).
+  bool atEndOfTokens();
+
+  // The code of the first error since the last call, then 0.
+  int ioResult();
+  // Bytes consumed so far.
+  std::uint64_t position() const;
+  // Line number (1-based) of the position.
+  std::uint64_t lineNumber() const;
+
+ private:
+  int peek();
+  std::string_view token(std::size_t maxLength);
+  void fail(int code) {
+    if (error_ == 0) error_ = code;
+  }
+
+  std::unique_ptr<ByteReader> in_;
+  int error_ = 0;
+  std::array<char, 65> token_{};
+};
+
+}  // namespace dos

@@ -1,0 +1,29 @@
+// The one record of kestrel's lasting state. ProgramState{} holds every start value, so a
+// test makes a fresh one for each run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "fields/field_state.h"
+#include "graphs/graph_state.h"
+#include "shell/chooser_state.h"
+#include "shell/color_settings.h"
+#include "shell/display_settings.h"
+
+struct ProgramState {
+  ColorSettings colors;
+  DisplaySettings display;
+
+  // Main menu.
+  std::int16_t menuRow = 0;       // bar row 7..13; 0 after Esc
+  std::int16_t menuHomeRow = 13;  // where the bar stands when the menu is drawn
+  bool helpMode = false;
+
+  ChooserState chooser;
+  GraphState graphs;
+  FieldState fields;
+};
+
+// sd + subdirPath + sf, plain concatenation.
+std::string currentFilePath(const ProgramState& state);
