@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dos {
@@ -27,10 +28,24 @@ class ByteReader {
     if (pos_ < end_) return data_[pos_++];
     return refill() ? data_[pos_++] : -1;
   }
+  // The bytes buffered at the position, refilling first when none are; empty at the end.
+  std::string_view window() {
+    if (pos_ >= end_ && !refill()) return {};
+    return {reinterpret_cast<const char*>(data_ + pos_), end_ - pos_};
+  }
+  // Takes n bytes of the window, which hold this many line feeds.
+  void advance(std::size_t n, std::uint64_t lineFeeds) {
+    if (countedPos_ == pos_) {
+      countedPos_ += n;
+      countedLines_ += lineFeeds;
+    }
+    pos_ += n;
+  }
   // True after a read of the file failed (not at its end).
   bool failed() const { return failed_; }
   std::uint64_t position() const { return consumedBefore_ + pos_; }
-  // Line number (1-based) of the position, counting LF bytes consumed.
+  // Line number (1-based) of the position, counting LF bytes consumed. Counts only the bytes
+  // taken since the last call, so asking on every line stays cheap.
   std::uint64_t lineNumber() const;
 
  private:
@@ -42,6 +57,9 @@ class ByteReader {
   std::size_t pos_ = 0, end_ = 0;
   std::uint64_t consumedBefore_ = 0;
   std::uint64_t linesBefore_ = 0;
+  // Line feeds in the buffer before countedPos_ (a cache of lineNumber).
+  mutable std::size_t countedPos_ = 0;
+  mutable std::uint64_t countedLines_ = 0;
   bool failed_ = false;
   std::string memory_;
 };

@@ -21,7 +21,9 @@ int hexValue(char c) {
   return -1;
 }
 
-bool parseInteger(std::string_view t, std::int32_t& value) {
+}  // namespace
+
+bool parsePascalInteger(std::string_view t, std::int32_t& value) {
   bool negative = false;
   if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
     negative = t[0] == '-';
@@ -52,7 +54,7 @@ bool parseInteger(std::string_view t, std::int32_t& value) {
   return true;
 }
 
-bool parseReal(std::string_view t, double& value) {
+bool parsePascalReal(std::string_view t, double& value) {
   std::string_view body = t;
   if (!body.empty() && (body[0] == '+' || body[0] == '-')) body.remove_prefix(1);
   std::size_t i = 0, digits = 0;
@@ -76,7 +78,6 @@ bool parseReal(std::string_view t, double& value) {
   value = !t.empty() && t[0] == '-' ? -v : v;
   return true;
 }
-}  // namespace
 
 TextFile::TextFile() = default;
 TextFile::~TextFile() = default;
@@ -168,7 +169,7 @@ std::int32_t TextFile::readInteger() {
   const std::string_view t = token(32);
   if (t.empty()) return 0;
   std::int32_t v = 0;
-  if (!parseInteger(t, v)) {
+  if (!parsePascalInteger(t, v)) {
     fail(kInvalidNumber);
     return 0;
   }
@@ -179,7 +180,7 @@ double TextFile::readReal() {
   const std::string_view t = token(64);
   if (t.empty()) return 0;
   double v = 0;
-  if (!parseReal(t, v)) {
+  if (!parsePascalReal(t, v)) {
     fail(kInvalidNumber);
     return 0;
   }
@@ -195,13 +196,31 @@ bool TextFile::atEndOfTokens() {
   }
 }
 
+std::string_view TextFile::bufferedBytes() {
+  if (!in_) {
+    fail(kFileNotOpen);
+    return {};
+  }
+  const std::string_view w = in_->window();
+  if (w.empty() && in_->failed()) fail(kReadPastEnd);
+  return w;
+}
+
+void TextFile::consumeBytes(std::size_t n, std::uint64_t lineFeeds) {
+  in_->advance(n, lineFeeds);
+}
+
 int TextFile::ioResult() {
   const int e = error_;
   error_ = 0;
   return e;
 }
 
-std::uint64_t TextFile::position() const { return in_ ? in_->position() : 0; }
-std::uint64_t TextFile::lineNumber() const { return in_ ? in_->lineNumber() : 0; }
+std::uint64_t TextFile::position() const {
+  return in_ ? in_->position() : 0;
+}
+std::uint64_t TextFile::lineNumber() const {
+  return in_ ? in_->lineNumber() : 0;
+}
 
 }  // namespace dos

@@ -50,6 +50,12 @@ class TextFile {
   // True when the next token would be empty (only blanks and line ends before the end).
   bool atEndOfTokens();
 
+  // For scanners that read many lines at a time: the bytes buffered at the position (empty
+  // at the end), and taking n of them, which hold this many line feeds (so lineNumber need
+  // not count them again). The scanner keeps the rules of the reads above.
+  std::string_view bufferedBytes();
+  void consumeBytes(std::size_t n, std::uint64_t lineFeeds);
+
   // The code of the first error since the last call, then 0.
   int ioResult();
   // Bytes consumed so far.
@@ -68,5 +74,9 @@ class TextFile {
   int error_ = 0;
   std::array<char, 65> token_{};
 };
+
+// The number tokens of readInteger and readReal; false for a malformed token.
+bool parsePascalInteger(std::string_view token, std::int32_t& value);
+bool parsePascalReal(std::string_view token, double& value);
 
 }  // namespace dos

@@ -1,0 +1,254 @@
+// A fast reader of a result file's body with the text file's own rules (characters, line
+// skips, number tokens, the character 26 at the end), working on the buffered bytes so that
+// large files are read at the speed of the disk. It counts the line feeds it takes, for
+// messages that name a line.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/dos_path.h"
+#include "platform/text_file.h"
+
+class BodyScanner {
+ public:
+  explicit BodyScanner(dos::TextFile& file)
+      : file_(file), line_(file.lineNumber()), syncedLine_(line_) {}
+  ~BodyScanner() { sync(); }
+  BodyScanner(const BodyScanner&) = delete;
+  BodyScanner& operator=(const BodyScanner&) = delete;
+
+  bool eof() {
+    const int c = peek();
+    return c < 0 || c == kEndOfText;
+  }
+
+  std::uint8_t readChar() {
+    const int c = peek();
+    if (c < 0 || c == kEndOfText) return kEndOfText;
+    ++p_;
+    if (c == '\n') ++line_;
+    return static_cast<std::uint8_t>(c);
+  }
+
+  // Past the next line end: CR with an LF right after it, a lone CR or a lone LF.
+  void skipLine() {
+    for (;;) {
+      if (p_ == end_ && !refill()) return;
+      while (p_ < end_) {
+        const std::uint8_t c = *p_;
+        if (c > kEndOfText) {
+          ++p_;
+          continue;
+        }
+        if (c == kEndOfText) return;
+        ++p_;
+        if (c == '\n') {
+          ++line_;
+          return;
+        }
+        if (c == '\r') {
+          if (peek() == '\n') {
+            ++p_;
+            ++line_;
+          }
+          return;
+        }
+      }
+    }
+  }
+
+  // True when no token is left (only blanks and line ends before the end).
+  bool atEndOfTokens() {
+    skipBlanks();
+    const int c = peek();
+    return c < 0 || c == kEndOfText;
+  }
+
+  // The number reads of the text file: an empty token is 0, a malformed one sets error().
+  double readReal() {
+    const std::string_view t = token(64);
+    double v = 0;
+    if (!t.empty() && !quickReal(t, v) && !dos::parsePascalReal(t, v)) {
+      error_ = dos::kInvalidNumber;
+      v = 0;
+    }
+    return v;
+  }
+  std::int32_t readInteger() {
+    const std::string_view t = token(32);
+    std::int32_t v = 0;
+    if (!t.empty() && !quickInteger(t, v) && !dos::parsePascalInteger(t, v)) {
+      error_ = dos::kInvalidNumber;
+      v = 0;
+    }
+    return v;
+  }
+
+  // A summary line read at once, from the character after its code to the start of the next
+  // line: the label's other 19 characters, the seven tokens (maximum, two integers, minimum,
+  // two integers, third value) and the rest of the line. Taken only when the whole line is
+  // buffered, lies on one line and is well formed, so that the reads one by one would give
+  // the same; otherwise nothing is taken and false is returned.
+  bool quickSummaryLine(double (&values)[3]) {
+    const std::uint8_t* p = p_;
+    const std::uint8_t* const end = end_;
+    if (end - p < 19) return false;
+    for (const std::uint8_t* const label = p + 19; p < label; ++p)
+      if (*p == '\n' || *p == '\r' || *p == kEndOfText) return false;
+    for (int t = 0; t < 7; ++t) {
+      while (p < end && *p <= ' ') {
+        if (*p == '\n' || *p == '\r' || *p == kEndOfText) return false;
+        ++p;
+      }
+      const std::uint8_t* const start = p;
+      while (p<end&& * p> ' ') ++p;
+      if (p == end || p - start > 32) return false;
+      const std::string_view token(reinterpret_cast<const char*>(start),
+                                   static_cast<std::size_t>(p - start));
+      if (t % 3 == 0) {
+        if (!quickReal(token, values[t / 3])) return false;
+      } else {
+        std::int32_t ignored;
+        if (!quickInteger(token, ignored)) return false;
+      }
+    }
+    for (;; ++p) {
+      if (p == end) return false;
+      const std::uint8_t c = *p;
+      if (c > kEndOfText) continue;
+      if (c == kEndOfText) return false;
+      if (c == '\n') break;
+      if (c == '\r') {
+        if (p + 1 == end) return false;
+        if (p[1] != '\n') {
+          p_ = p + 1;  // a lone CR ends the line
+          return true;
+        }
+        ++p;
+        break;
+      }
+    }
+    p_ = p + 1;
+    ++line_;
+    return true;
+  }
+
+  // The first number error since the last call, then 0.
+  int takeError() {
+    const int e = error_;
+    error_ = 0;
+    return e;
+  }
+  // Line number (1-based) of the position.
+  std::uint64_t lineNumber() const { return line_; }
+
+ private:
+  static constexpr int kEndOfText = 26;
+
+  // The common token forms, decided in one pass with exactly the result of the full parse;
+  // false leaves the token to it (which also refuses what is malformed).
+  static bool quickReal(std::string_view t, double& value) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = t.data();
+    const char* const end = p + t.size();
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    std::uint64_t mantissa = 0;
+    int digits = 0, exponent = 0;
+    for (; p < end && isDigit(*p); ++p, ++digits) mantissa = mantissa * 10 + (*p - '0');
+    if (p < end && *p == '.') {
+      for (++p; p < end && isDigit(*p); ++p, ++digits, --exponent)
+        mantissa = mantissa * 10 + (*p - '0');
+    }
+    if (digits == 0 || digits > 15) return false;
+    if (p < end && (*p == 'E' || *p == 'e')) {
+      ++p;
+      const bool negativeExponent = p < end && *p == '-';
+      if (p < end && (*p == '-' || *p == '+')) ++p;
+      int e = 0, expDigits = 0;
+      for (; p < end && isDigit(*p) && expDigits < 4; ++p, ++expDigits) e = e * 10 + (*p - '0');
+      if (expDigits == 0) return false;
+      exponent += negativeExponent ? -e : e;
+    }
+    if (p != end || exponent < -22 || exponent > 22) return false;
+    // Below 10^15 the mantissa and the power of ten are exact, so one rounding gives the
+    // correctly rounded value.
+    double v = static_cast<double>(static_cast<std::int64_t>(mantissa));
+    v = exponent < 0 ? v / kPowers[-exponent] : v * kPowers[exponent];
+    value = negative ? -v : v;
+    return true;
+  }
+
+  static bool quickInteger(std::string_view t, std::int32_t& value) {
+    if (t.size() > 9) return false;
+    std::int32_t v = 0;
+    for (char c : t) {
+      if (!isDigit(c)) return false;
+      v = v * 10 + (c - '0');
+    }
+    value = v;
+    return true;
+  }
+
+  static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+  int peek() {
+    if (p_ == end_ && !refill()) return -1;
+    return *p_;
+  }
+
+  bool refill() {
+    sync();
+    const std::string_view w = file_.bufferedBytes();
+    begin_ = p_ = reinterpret_cast<const std::uint8_t*>(w.data());
+    end_ = p_ + w.size();
+    return !w.empty();
+  }
+
+  // Hands the bytes taken back to the file.
+  void sync() {
+    file_.consumeBytes(static_cast<std::size_t>(p_ - begin_), line_ - syncedLine_);
+    begin_ = p_;
+    syncedLine_ = line_;
+  }
+
+  void skipBlanks() {
+    for (;;) {
+      if (p_ == end_ && !refill()) return;
+      const std::uint8_t c = *p_;
+      if (c > ' ' || c == kEndOfText) return;
+      if (c == '\n') ++line_;
+      ++p_;
+    }
+  }
+
+  // Blanks and line ends first, then at most maxLength characters above the blank. A token
+  // that runs across the end of the buffer is gathered in token_.
+  std::string_view token(std::size_t maxLength) {
+    skipBlanks();
+    const std::uint8_t* start = p_;
+    std::size_t n = 0;
+    while (p_ < end_ && n<maxLength&& * p_> ' ') ++p_, ++n;
+    if (p_ < end_ || n == maxLength) return {reinterpret_cast<const char*>(start), n};
+    for (std::size_t i = 0; i < n; ++i) token_[i] = static_cast<char>(start[i]);
+    while (n < maxLength) {
+      const int c = peek();
+      if (c <= ' ') break;
+      token_[n++] = static_cast<char>(c);
+      ++p_;
+    }
+    return {token_, n};
+  }
+
+  dos::TextFile& file_;
+  const std::uint8_t* begin_ = nullptr;
+  const std::uint8_t* p_ = nullptr;
+  const std::uint8_t* end_ = nullptr;
+  std::uint64_t line_;
+  std::uint64_t syncedLine_;  // line_ when the bytes taken were last handed back
+  int error_ = 0;
+  char token_[64] = {};
+};
