@@ -297,7 +297,10 @@ std::string randomBody(std::mt19937& rng, int records, bool withErrors) {
       std::string label = " label";
       label.resize(static_cast<std::size_t>(pick(8) == 0 ? 3 + pick(10) : 19), '.');
       s += label;
-      if (label.size() < 19) end();  // the label's reads run into the next line
+      if (label.size() < 19) {
+        end();  // the label's reads run into the next line, here into blanks
+        s += "                   ";
+      }
       for (int t = 0; t < 7; ++t) {
         s += pick(12) == 0 ? std::string(ends[pick(5)]) : seps[pick(5)];
         if (withErrors && pick(400) == 0) {
@@ -345,6 +348,7 @@ TEST(RecordTableBuild, FastReaderGivesTheTableOfTheReadsOneByOne) {
     }
     const bool ok = buildRecordTable(run.k, f, "BIG.DAT");
     ASSERT_EQ(ok, expected.ok) << "trial " << trial;
+
     ++(ok ? built : refused);
     if (!ok) continue;
     const RecordTable& t = run.table();
