@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "graphs/graph_engine.h"
 #include "platform/code_page_866.h"
+#include "platform/png_writer.h"
 #include "platform/run_time_stop.h"
 #include "result_fixtures.h"
 #include "shell/kestrel.h"
@@ -186,6 +188,8 @@ TEST(PlotGraphs, FromTheMenuToTheMenu) {
   for (std::size_t w = 0; w < s.graphics.size(); ++w)
     if (!s.graphics[w].empty()) picture = static_cast<int>(w);  // the last: after Enter
   ASSERT_GE(picture, 0);
+  if (const char* out = std::getenv("GRAPHS_TEST_PNG"))
+    dos::writePng(out, 640, 480, s.graphics[static_cast<std::size_t>(picture)]);
   EXPECT_EQ(s.colorAt(picture, 300, 430), 7);     // the lowest grid line
   EXPECT_EQ(s.colorAt(picture, 55, 200), 7);      // the second vertical grid line
   EXPECT_EQ(s.colorAt(picture, 300, 431), 0);     // below the plot area
@@ -307,6 +311,84 @@ TEST(DrawGraph, WithoutGraphicsTheFailureIsReportedAndOnePauseLineTaken) {
   EXPECT_EQ(run.tm.machine.clock.nowMs(), 300);
   EXPECT_EQ(run.state.display.Gd, -2);
   EXPECT_TRUE(run.tm.log.tones.empty());
+  EXPECT_EQ(run.script.readScriptKey(), 'z');
+}
+
+}  // namespace
+
+namespace {
+
+std::string twentyRecordFile() {
+  std::string s = headerLines1to6() + dosLines({"- no boundary values"});
+  for (int i = 0; i < 20; ++i)
+    s += recordStart(0.5 * i) + summary('1', i, -i, 0) + summary('3', 0, 0, 100 + i) + "x\r\n";
+  return s;
+}
+
+TEST(PlotGraphs, TableViewPagesThroughTheOwnedColumns) {
+  GraphRun run;
+  run.tm.folder.write("RUN2.DAT", twentyRecordFile());
+  run.script.openText(enter + key('a') + down() + right() + right() + right() + right() + right() +
+                      key('b') + enter + key('0') + enter + enter + key('z'));
+  plotGraphs(run.k, "RUN2.DAT");
+  Screens& s = run.screens;
+  auto [first, promptRow] = s.find("<ENTER> - продолжение; <ESC> - выход в меню");
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(promptRow, 25);
+  const auto& page1 = run.at(first);
+  EXPECT_EQ(page1[0], "Имя файла RUN2.DATRUN KONV 12          7");
+  EXPECT_EQ(page1[1], " NN=  31 MM=  21");
+  EXPECT_EQ(page1[5], " ANGLE0=  30.000 OMEGA=  -2.500");
+  EXPECT_EQ(page1[6], "");
+  EXPECT_EQ(page1[7], "");
+  EXPECT_EQ(page1[8], " 0.00000000   0.00000 100.00000");
+  EXPECT_EQ(page1[23], " 7.50000000  15.00000 115.00000");
+  const auto& page2 = run.at(first + 1);
+  EXPECT_EQ(page2[0], " 8.00000000  16.00000 116.00000");
+  EXPECT_EQ(page2[3], " 9.50000000  19.00000 119.00000");
+  EXPECT_EQ(page2[4], "<ENTER> - продолжение; <ESC> - выход в меню");
+  EXPECT_EQ(run.script.readScriptKey(), 'z');
+}
+
+TEST(PlotGraphs, OnlyTheDigitZeroShowsTheTable) {
+  GraphRun run;
+  run.script.openText(enter + enter + key('O') + key('z'));
+  plotGraphs(run.k, "RUN1.DAT");
+  EXPECT_EQ(run.screens.find("<ENTER> - продолжение").first, -1);
+  EXPECT_EQ(run.script.readScriptKey(), 'z');
+}
+
+TEST(PlotGraphs, AFileThatCannotBeReadKeepsTheTableAndTheSelection) {
+  GraphRun run;
+  run.script.openText(enter + key('a') + enter + esc);
+  plotGraphs(run.k, "RUN1.DAT");
+  ASSERT_EQ(run.state.graphs.recordTable.size(), 3u);
+  const CurveSelection before = run.state.graphs.selection;
+  EXPECT_EQ(before.selectionCells[1][0], carriedOverCell);
+
+  run.tm.folder.write("BAD.DAT", headerLines1to6() + boundaryLine() + recordStart(0) +
+                                     "1 label             0.5 1 2 0.x 3 4 5\r\n");
+  run.script.openText(enter + key('b') + code(0) + code(72) + key('c') + enter + "77\r\n" +
+                      key('z'));
+  plotGraphs(run.k, "BAD.DAT");
+  const dos::Console& con = run.tm.machine.console;
+  EXPECT_EQ(trimmed(screenRow(con, 1)), " Формирование таблицы");
+  EXPECT_EQ(trimmed(screenRow(con, 2)), "Ошибка чтения файла BAD.DAT");
+  EXPECT_EQ(trimmed(screenRow(con, 3)), "строка 10: число не читается. Нажмите любую клавишу");
+  EXPECT_EQ(run.tm.log.waits.back().kind, dos::WaitKind::Pause);
+  EXPECT_EQ(run.script.readScriptKey(), 'z');  // no prompt: back to the menu
+  const CurveSelection& after = run.state.graphs.selection;
+  EXPECT_EQ(after.selectionCells, before.selectionCells);
+  EXPECT_EQ(after.curveMark, before.curveMark);
+  ASSERT_EQ(run.state.graphs.recordTable.size(), 3u);
+  EXPECT_DOUBLE_EQ(run.state.graphs.recordTable[2].values[1], 0.9);
+}
+
+TEST(PlotGraphs, MissingFileIsReportedAndChangesNothing) {
+  GraphRun run;
+  run.script.openText("40\r\n" + key('z'));
+  plotGraphs(run.k, "NONE.DAT");
+  EXPECT_EQ(trimmed(screenRow(run.tm.machine.console, 1)), "Ошибка   2 Нажмите любую клавишу");
   EXPECT_EQ(run.script.readScriptKey(), 'z');
 }
 
