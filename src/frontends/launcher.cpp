@@ -37,11 +37,15 @@ Outcome runProgram(const frontends::Options& options, Display display, const Pro
 
   std::unique_ptr<frontends::TerminalSession> session;
   std::unique_ptr<dos::Host> host;
+  frontends::TerminalHost* terminalHost = nullptr;
   switch (display) {
-    case Display::Terminal:
+    case Display::Terminal: {
       session = std::make_unique<frontends::TerminalSession>(STDIN_FILENO, STDOUT_FILENO);
-      host = std::make_unique<frontends::TerminalHost>(STDIN_FILENO, session.get());
+      auto keys = std::make_unique<frontends::TerminalHost>(STDIN_FILENO, session.get());
+      terminalHost = keys.get();
+      host = std::move(keys);
       break;
+    }
     case Display::Headless:
       if (info.keyboardFromStdinWhenHeadless) {
         host = std::make_unique<frontends::ByteKeysHost>(STDIN_FILENO);
@@ -66,6 +70,7 @@ Outcome runProgram(const frontends::Options& options, Display display, const Pro
   if (display == Display::Terminal) {
     terminal.emplace(machine, STDOUT_FILENO, session.get());
     machine.addObserver(&*terminal);
+    terminalHost->onResize([&terminal] { terminal->present(); });
   }
 
   Outcome outcome;

@@ -47,8 +47,8 @@ TerminalLayout terminalLayout(TerminalSize size, bool graphicsShown) {
   const bool small = size.columns < kScreenColumns || size.rows < kScreenRows;
   std::string note;
   if (small) {
-    note = "terminal " + std::to_string(size.columns) + " x " + std::to_string(size.rows) +
-           " is smaller than the 80 x 25 screen: showing what fits";
+    note = "screen cut: the terminal is " + std::to_string(size.columns) + " x " +
+           std::to_string(size.rows) + ", not 80 x 25";
   }
   if (graphicsShown) {
     if (!note.empty()) note += "; ";

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "frontends/terminal_keys.h"
@@ -21,6 +22,9 @@ class TerminalHost : public dos::Host {
 
   // Reads inFd (not owned). session may be null (no signal handling).
   TerminalHost(int inFd, TerminalSession* session) : fd_(inFd), session_(session) {}
+
+  // Called when the terminal changes its size during a wait (to draw the screen again).
+  void onResize(std::function<void()> redraw) { redraw_ = std::move(redraw); }
 
   std::optional<std::uint8_t> nextKey() override;
   bool keyReady() override;
@@ -40,6 +44,7 @@ class TerminalHost : public dos::Host {
   TerminalKeyParser parser_;
   std::deque<std::uint8_t> keys_;
   bool ended_ = false;
+  std::function<void()> redraw_;
 };
 
 }  // namespace frontends

@@ -25,6 +25,7 @@ struct SessionState {
   volatile std::sig_atomic_t restored = 0;
   volatile std::sig_atomic_t waiting = 0;
   volatile std::sig_atomic_t pendingSignal = 0;
+  volatile std::sig_atomic_t resized = 0;
   int pipe[2] = {-1, -1};
   std::terminate_handler previousTerminate = nullptr;
 };
@@ -35,6 +36,7 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previousEnding[std::size(kEndingSignals)];
 struct sigaction previousFatal[std::size(kFatalSignals)];
+struct sigaction previousResize;
 
 void writeAll(int fd, const char* data, std::size_t length) {
   while (length > 0) {
@@ -65,6 +67,14 @@ void onEndingSignal(int sig) {
   }
   restoreNow();
   ::_exit(128 + sig);
+}
+
+void onResize(int) {
+  const int savedErrno = errno;
+  state.resized = 1;
+  const char byte = 1;
+  [[maybe_unused]] auto n = ::write(state.pipe[1], &byte, 1);
+  errno = savedErrno;
 }
 
 void onFatalSignal(int sig) {
@@ -116,6 +126,7 @@ TerminalSession::TerminalSession(int inFd, int outFd) {
     install(kEndingSignals[i], onEndingSignal, 0, &previousEnding[i]);
   for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
     install(kFatalSignals[i], onFatalSignal, SA_RESETHAND, &previousFatal[i]);
+  install(SIGWINCH, onResize, SA_RESTART, &previousResize);
   state.previousTerminate = std::set_terminate(onTerminate);
 }
 
@@ -126,6 +137,7 @@ TerminalSession::~TerminalSession() {
     ::sigaction(kEndingSignals[i], &previousEnding[i], nullptr);
   for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
     ::sigaction(kFatalSignals[i], &previousFatal[i], nullptr);
+  ::sigaction(SIGWINCH, &previousResize, nullptr);
   for (int fd : state.pipe)
     if (fd >= 0) ::close(fd);
   state = SessionState{};
@@ -158,6 +170,15 @@ void TerminalSession::endWait() {
 }
 int TerminalSession::pendingSignal() const {
   return state.pendingSignal;
+}
+
+bool TerminalSession::takeResize() {
+  char bytes[64];
+  while (::read(state.pipe[0], bytes, sizeof bytes) > 0) {
+  }
+  if (!state.resized) return false;
+  state.resized = 0;
+  return true;
 }
 
 }  // namespace frontends

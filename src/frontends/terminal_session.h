@@ -31,6 +31,8 @@ class TerminalSession {
   void endWait();
   // The signal that came during a wait, or 0.
   int pendingSignal() const;
+  // True once after the terminal has changed its size; empties signalFd.
+  bool takeResize();
 };
 
 }  // namespace frontends

@@ -125,7 +125,7 @@ TEST_F(SnapshotRun, PngOnlyWhileGraphicsIsShown) {
 }
 
 TEST_F(SnapshotRun, EventsCarryVirtualTimesTonesAndTheExitLast) {
-  ASSERT_EQ(run([](dos::Machine& m) {
+  ASSERT_EQ(run([this](dos::Machine& m) {
               m.console.moveCursor(4, 13);
               m.waitBegins(dos::WaitKind::Key);
               m.clock.delay(3500);
@@ -133,6 +133,13 @@ TEST_F(SnapshotRun, EventsCarryVirtualTimesTonesAndTheExitLast) {
               m.clock.delay(10);
               m.clock.toneOff();
               m.console.write("ab"_dos);
+              // Each line is on disk at once: a killed run leaves what it had.
+              EXPECT_EQ(
+                  readFile(dir / "events.jsonl"),
+                  R"({"snapshot": 1, "ms": 0, "wait": "key", "mode": "text", "cursor": [4, 13]})"
+                  "\n"
+                  R"({"tone": 3220, "ms": 3500, "for": 10})"
+                  "\n");
               m.waitBegins(dos::WaitKind::Pause);
               m.clock.delay(250);
               return 3;
@@ -184,6 +191,14 @@ TEST_F(SnapshotRun, EndedKeyboardStopsWithItsExplanation) {
   EXPECT_NE(lines[0].find(R"("wait": "keyboard")"), std::string::npos);
   EXPECT_NE(lines[1].find(R"("wait": "exit")"), std::string::npos);
   EXPECT_EQ(lines[2], R"({"exit": 1, "ms": 0})");
+}
+
+TEST_F(SnapshotRun, OutOfMemoryIsOneLineAndAStatus) {
+  testing::internal::CaptureStderr();
+  const int status = run([](dos::Machine&) -> int { throw std::bad_alloc(); });
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "kestrel: out of memory\n");
+  EXPECT_EQ(status, 203);
+  EXPECT_EQ(events().back(), R"({"exit": 203, "ms": 0})");
 }
 
 TEST_F(SnapshotRun, SnapshotsOfAnEarlierRunAreRemovedOtherFilesKept) {

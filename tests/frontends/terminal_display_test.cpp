@@ -37,8 +37,7 @@ TEST(TerminalDisplay, RowIsColoursAndGlyphsWithNoControlBytesFromCells) {
 }
 
 TEST(TerminalDisplay, LayoutCutsSmallTerminalsAndNotesGraphics) {
-  const std::string small =
-      "terminal 70 x 20 is smaller than the 80 x 25 screen: showing what fits";
+  const std::string small = "screen cut: the terminal is 70 x 20, not 80 x 25";
   const std::string graphics =
       "graphics screen: the picture is in --display=window or --snapshots=DIR";
   const struct {
@@ -52,7 +51,7 @@ TEST(TerminalDisplay, LayoutCutsSmallTerminalsAndNotesGraphics) {
       {{80, 26}, true, {25, 80, 26, graphics}},
       {{80, 25}, true, {24, 80, 25, graphics}},
       {{70, 20}, false, {19, 70, 20, small}},
-      {{70, 30}, false, {25, 70, 26, "terminal 70 x 30" + small.substr(16)}},
+      {{70, 30}, false, {25, 70, 26, "screen cut: the terminal is 70 x 30, not 80 x 25"}},
       {{70, 20}, true, {19, 70, 20, (small + "; " + graphics).substr(0, 70)}},
   };
   for (const auto& c : cases) {
@@ -130,7 +129,8 @@ TEST(TerminalDisplay, RedrawsOnlyRowsThatChanged) {
   EXPECT_NE(frame.find("\x1b[2J"), std::string::npos);
   EXPECT_NE(frame.find("\x1b[9;1H"), std::string::npos);
   EXPECT_EQ(frame.find("\x1b[10;1H\x1b[38"), std::string::npos);
-  EXPECT_NE(frame.find("\x1b[10;1H\x1b[0;7mterminal 60 x 10 is smaller"), std::string::npos);
+  EXPECT_NE(frame.find("\x1b[10;1H\x1b[0;7mscreen cut: the terminal is 60 x 10"),
+            std::string::npos);
 
   display.finish();
   EXPECT_EQ(out.taken(), "\x1b[10;1H\x1b[0m\x1b[J\x1b[?7h\x1b[?25h");
