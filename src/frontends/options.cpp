@@ -135,7 +135,8 @@ std::string helpText(const std::string& programName, const std::string& descript
       "  --no-graphics      every graphics start fails, as on a PC without VGA\n"
       "  --mute             no sound from the window display\n"
       "  --help             show this help and exit\n"
-      "  --version          show the version and exit\n";
+      "  --version          show the version and exit\n"
+      "\nCtrl+C ends the program (exit status 130).\n";
   if (keysFromStdinWhenHeadless) {
     text +=
         "\nHeadless, the keys are read from standard input, one byte per key (an extended\n"

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <regex>
 
 #include "platform/code_page_866.h"
 #include "platform/machine.h"
@@ -35,13 +34,21 @@ std::string numbered(int n) {
   return name;
 }
 
+// NNNNN.txt, NNNNN.attr or NNNNN.png.
+bool isSnapshotName(const std::string& name) {
+  const std::size_t dot = name.find('.');
+  if (dot != 5) return false;
+  for (std::size_t i = 0; i < 5; ++i)
+    if (name[i] < '0' || name[i] > '9') return false;
+  const std::string extension = name.substr(dot + 1);
+  return extension == "txt" || extension == "attr" || extension == "png";
+}
+
 // Snapshot files of an earlier run would be mistaken for this run's; only our own names go.
 void removeOldSnapshots(const fs::path& directory) {
-  static const std::regex kSnapshotName(R"([0-9]{5}\.(txt|attr|png))");
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(directory, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (entry.is_regular_file(ec) && std::regex_match(name, kSnapshotName))
+    if (entry.is_regular_file(ec) && isSnapshotName(entry.path().filename().string()))
       fs::remove(entry.path(), ec);
   }
 }

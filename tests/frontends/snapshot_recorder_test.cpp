@@ -206,11 +206,13 @@ TEST_F(SnapshotRun, SnapshotsOfAnEarlierRunAreRemovedOtherFilesKept) {
   folder.write("snaps/deep/00009.txt", "old");
   folder.write("snaps/deep/00002.png", "old");
   folder.write("snaps/deep/notes.txt", "mine");
+  folder.write("snaps/deep/000012.txt", "mine too");
   ASSERT_EQ(run([](dos::Machine&) { return 0; }), 0);
   EXPECT_TRUE(fs::exists(dir / "00001.txt"));
   EXPECT_FALSE(fs::exists(dir / "00009.txt"));
   EXPECT_FALSE(fs::exists(dir / "00002.png"));
   EXPECT_EQ(file("notes.txt"), "mine");
+  EXPECT_EQ(file("000012.txt"), "mine too");
 }
 
 TEST_F(SnapshotRun, AFolderThatCannotBeMadeEndsWithStatusTwo) {
