@@ -68,6 +68,7 @@ TEST_F(DirectorySearchTest, MaskSelectsDirectoriesAndHiddenEntries) {
       {"*.xyz", dos::AnyFile, "result 18"},
       // Dot entries first, although "!" sorts before "."; a hidden folder is 16 + 2.
       {"SUB\\*.*", dos::AnyFile, ".:16 ..:16 !first:32 .dot:18 zz.dat:32"},
+      {"SUB\\*.*", dos::Directory, ".:16 ..:16 !first:32 zz.dat:32"},  // hidden: needs both bits
       {"sub/*.dat", dos::AnyFile, "zz.dat:32"},
       {"c:sub\\*.*", 0, "!first:32 zz.dat:32"},
       {"sub\\.\\..\\*.txt", dos::AnyFile, "c.txt:32"},
