@@ -45,7 +45,7 @@ class SlideViewer {
   int run() {
     drawTitleScreen();
     for (;;) {
-      std::uint8_t key = m_.keyboard.readKey();
+      const std::uint8_t key = m_.keyboard.readKey();
       if (key == kExtended) {
         // The pair is one key: its second code is never taken as Esc or Enter.
         const std::uint8_t code = m_.keyboard.readKey();

@@ -213,14 +213,15 @@ TEST(ViewerTopic, UnreadableFilesStopTheProgram) {
   struct Case {
     const char* what;
     const char* file;
-    std::string bytes;  // empty name: the file is removed
-    bool remove;
+    std::string bytes;
+    bool remove;  // the file is removed instead
+    int code;
     const char* line;
   };
   const Case cases[] = {
-      {"short slide", "P12", slideFile(15, 3, {1, 1}), false, "Runtime error 100"},
-      {"empty slide", "P11", "", false, "Runtime error 100"},
-      {"missing caption", "TT1", "", true, "Runtime error 002"},
+      {"short slide", "P12", slideFile(15, 3, {1, 1}), false, 100, "Runtime error 100"},
+      {"empty slide", "P11", "", false, 100, "Runtime error 100"},
+      {"missing caption", "TT1", "", true, 2, "Runtime error 002"},
   };
   for (const Case& c : cases) {
     ViewerRun r(std::string{kEnter, ' ', kEsc, kEsc});
@@ -229,7 +230,7 @@ TEST(ViewerTopic, UnreadableFilesStopTheProgram) {
       std::filesystem::remove(r.tm.folder.path() / c.file);
     else
       r.write(c.file, c.bytes);
-    EXPECT_EQ(r.run(), c.line[16] == '0' ? 100 : 2) << c.what;
+    EXPECT_EQ(r.run(), c.code) << c.what;
     EXPECT_EQ(r.stopLine, c.line) << c.what;
     EXPECT_TRUE(r.recorder.graphicsShots().empty()) << c.what;
   }
