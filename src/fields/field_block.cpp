@@ -54,15 +54,10 @@ double scaleFieldValue(std::uint8_t code, std::int32_t n) {
   return (n / 1000.0 + 1) * 0.5;
 }
 
-bool fieldReadOk(FieldVisit& v, std::string_view what) {
+bool fieldReadOk(FieldVisit& v) {
   const int error = v.file.ioResult();
   if (error == 0) return true;
-  std::string text(what);
-  text += " ("_dos;
-  text += std::to_string(error);
-  text += ")";
-  reportReadFailure(v.k, v.path, v.file.lineNumber(), text);
-  v.failed = true;
+  reportReadFailure(v.k, v.path, v.file.lineNumber(), std::string("число не читается"_dos));
   return false;
 }
 
@@ -72,7 +67,7 @@ bool readFieldBlock(FieldVisit& v) {
   for (int r = 1; r <= v.MM; ++r) {
     for (int c = 1; c <= v.NN; ++c) {
       const std::int32_t n = v.file.readInteger();
-      if (!fieldReadOk(v, "неверное целое число в блоке поля"_dos)) return false;
+      if (!fieldReadOk(v)) return false;
       v.readGrid(r, c) = scaleFieldValue(v.quantityCode, n);
       console.writeInteger(n, 4);
     }

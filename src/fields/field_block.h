@@ -20,6 +20,6 @@ bool readFieldBlock(FieldVisit& visit);
 // TAU, the six summary values and the quantity's name, under the echoed rows.
 void showBlockScreen(FieldVisit& visit);
 
-// The file could not be read on: reports it once (file, line, what) and marks the visit failed.
-// True when the last reads went well.
-bool fieldReadOk(FieldVisit& visit, std::string_view what);
+// True when the reads since the last check went well; otherwise reports the number that does
+// not parse (file and line) with one wait.
+bool fieldReadOk(FieldVisit& visit);

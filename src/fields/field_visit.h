@@ -34,5 +34,4 @@ struct FieldVisit {
   double time = 0;                // of the latest record start
   std::uint8_t quantityCode = 0;  // of the block on screen
   std::uint8_t pendingKey = field_keys::kEnter;
-  bool failed = false;  // the file could not be read on; reported already
 };

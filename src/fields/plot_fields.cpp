@@ -46,12 +46,12 @@ bool readSummaryLine(FieldVisit& v, std::uint8_t code) {
     default:
       break;  // read and not used
   }
-  return fieldReadOk(v, "неверное число в строке итогов"_dos);
+  return fieldReadOk(v);
 }
 
 bool readRecordStart(FieldVisit& v) {
   v.time = v.file.readReal();
-  if (!fieldReadOk(v, "неверное время после T="_dos)) return false;
+  if (!fieldReadOk(v)) return false;
   v.file.skipLine();
   v.k.state.fields.timeText = dos::formatFixed(v.time, 6, 4);
   v.file.skipLine();
@@ -93,7 +93,7 @@ bool sizesFit(FieldVisit& v) {
   what += dos::formatInteger(v.NN);
   what += " MM=";
   what += dos::formatInteger(v.MM);
-  what += ": поле больше 31 x 31"_dos;
+  what += ": сетка больше 31 x 31"_dos;
   reportReadFailure(v.k, v.path, 2, what);
   return false;
 }
