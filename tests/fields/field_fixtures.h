@@ -61,6 +61,9 @@ struct PictureCapture : dos::MachineObserver {
   explicit PictureCapture(dos::Machine& m) : machine(m) { m.addObserver(this); }
   void waitBegins(dos::WaitKind) override {
     const dos::Graphics& g = machine.graphics;
+    std::vector<std::string> rows;
+    for (int r = 1; r <= 25; ++r) rows.push_back(testing_support::screenRow(machine.console, r));
+    textScreens.push_back(std::move(rows));
     if (!g.active()) return;
     ++graphicsWaits;
     width = g.width();
@@ -74,6 +77,8 @@ struct PictureCapture : dos::MachineObserver {
   int at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
   dos::Machine& machine;
   std::vector<std::uint8_t> pixels;
+  // The text screen at every wait, rows 1..25 as UTF-8 at [0..24].
+  std::vector<std::vector<std::string>> textScreens;
   int width = 0, height = 0, graphicsWaits = 0;
 };
 
@@ -96,6 +101,7 @@ struct FieldRun {
     keyScript.openText(script);
     picture.pixels.clear();
     picture.graphicsWaits = 0;
+    picture.textScreens.clear();
     try {
       plotFields(k, name);
     } catch (const dos::RunTimeStop&) {
