@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 // Rows 1..31 (the MM direction) by columns 1..31 (the NN direction), 1-based.
 struct FieldGrid {
