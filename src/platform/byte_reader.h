@@ -30,7 +30,9 @@ class ByteReader {
   // True after a read of the file failed (not at its end).
   bool failed() const { return failed_; }
   std::uint64_t position() const { return consumedBefore_ + pos_; }
-  // Line number (1-based) of the position, counting LF bytes consumed.
+  // Line number (1-based) of the position: one more than the line ends consumed, where CR LF,
+  // a lone CR and a lone LF each end a line. Cheap when asked often: it counts only the bytes
+  // consumed since the last call.
   std::uint64_t lineNumber() const;
 
  private:
@@ -41,7 +43,10 @@ class ByteReader {
   const std::uint8_t* data_ = nullptr;
   std::size_t pos_ = 0, end_ = 0;
   std::uint64_t consumedBefore_ = 0;
-  std::uint64_t linesBefore_ = 0;
+  // Line ends in the bytes before countedTo_ of this buffer (and in earlier buffers).
+  mutable std::uint64_t linesCounted_ = 0;
+  mutable std::size_t countedTo_ = 0;
+  mutable bool afterCr_ = false;
   bool failed_ = false;
   std::string memory_;
 };

@@ -10,9 +10,10 @@ namespace dos {
 
 namespace {
 constexpr int kEndOfText = 26;
-constexpr int kFileNotOpen = 103;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -56,6 +57,7 @@ bool parseReal(std::string_view t, double& value) {
   std::string_view body = t;
   if (!body.empty() && (body[0] == '+' || body[0] == '-')) body.remove_prefix(1);
   std::size_t i = 0, digits = 0;
+  bool negativeExponent = false;
   while (i < body.size() && isDigit(body[i])) ++i, ++digits;
   if (i < body.size() && body[i] == '.') {
     ++i;
@@ -64,7 +66,7 @@ bool parseReal(std::string_view t, double& value) {
   if (digits == 0) return false;
   if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
     ++i;
-    if (i < body.size() && (body[i] == '+' || body[i] == '-')) ++i;
+    if (i < body.size() && (body[i] == '+' || body[i] == '-')) negativeExponent = body[i++] == '-';
     std::size_t expDigits = 0;
     while (i < body.size() && isDigit(body[i])) ++i, ++expDigits;
     if (expDigits == 0) return false;
@@ -72,7 +74,15 @@ bool parseReal(std::string_view t, double& value) {
   if (i != body.size()) return false;
   double v = 0;
   const auto r = std::from_chars(body.data(), body.data() + body.size(), v);
-  if (r.ec != std::errc() || r.ptr != body.data() + body.size()) return false;
+  if (r.ptr != body.data() + body.size()) return false;
+  if (r.ec == std::errc::result_out_of_range) {
+    // Too small to hold is zero (a token has too few digits for a negative exponent to
+    // overflow); too large is a bad number.
+    if (!negativeExponent) return false;
+    v = 0;
+  } else if (r.ec != std::errc()) {
+    return false;
+  }
   value = !t.empty() && t[0] == '-' ? -v : v;
   return true;
 }
@@ -88,6 +98,7 @@ int TextFile::open(const FileSystem& fs, std::string_view dosPath) {
   int fd = -1;
   const int result = fs.openForReading(dosPath, fd);
   if (result == kOk) in_ = std::make_unique<ByteReader>(fd);
+  error_ = 0;
   return result;
 }
 
@@ -96,7 +107,9 @@ void TextFile::openMemory(std::string content) {
   error_ = 0;
 }
 
-void TextFile::close() { in_.reset(); }
+void TextFile::close() {
+  in_.reset();
+}
 
 int TextFile::peek() {
   if (!in_) {
@@ -201,7 +214,11 @@ int TextFile::ioResult() {
   return e;
 }
 
-std::uint64_t TextFile::position() const { return in_ ? in_->position() : 0; }
-std::uint64_t TextFile::lineNumber() const { return in_ ? in_->lineNumber() : 0; }
+std::uint64_t TextFile::position() const {
+  return in_ ? in_->position() : 0;
+}
+std::uint64_t TextFile::lineNumber() const {
+  return in_ ? in_->lineNumber() : 0;
+}
 
 }  // namespace dos
