@@ -15,7 +15,7 @@ constexpr std::uint8_t kEnter = 13, kUp = 72, kDown = 80, kRight = 77, kLeft = 7
 constexpr int kCellWidth = 13;
 constexpr int kRows = ChooserState::kGridRows, kColumns = ChooserState::kGridColumns;
 constexpr std::size_t kMaxPattern = 79;      // what the directory search keeps of a pattern
-constexpr std::size_t kMaxHeaderPath = 150;  // two screen rows after the leading blanks
+constexpr std::size_t kMaxHeaderPath = 140;  // the header stays within two screen rows
 
 // Codes the console acts on would break the grid; a host name may hold them, DOS names never.
 std::string printable(std::string_view text) {
