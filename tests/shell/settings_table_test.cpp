@@ -23,7 +23,8 @@ TEST(SettingsTable, ShowsTheSixSettingsWithTheMarkerOnOk) {
   run.state.display.Gm = -2;
   editSettings(run.kestrel);
   const std::size_t first = 0;  // the wait for the first key
-  EXPECT_EQ(screenText(run.recorder.screens[first], 15, 3, 35), "    Список параметров и их значения");
+  EXPECT_EQ(screenText(run.recorder.screens[first], 15, 3, 35),
+            "    Список параметров и их значения");
   EXPECT_EQ(screenText(run.recorder.screens[first], 10, 10, 48),
             "sg - путь к графическому драйверу - F:\\KORD\\bgi\\");
   EXPECT_EQ(screenText(run.recorder.screens[first], 10, 11, 38),

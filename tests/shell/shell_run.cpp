@@ -11,7 +11,7 @@ std::string code(int n) {
 std::string ext(int n) {
   return code(0) + code(n);
 }
-std::string pause() {
+std::string pauseLine() {
   return "0\r\n";
 }
 

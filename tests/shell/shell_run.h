@@ -18,7 +18,7 @@ std::string code(int n);                   // "#" and a code: 0, 13, 27, 59, 72,
 std::string ext(int n);                    // an extended key: code 0, then code n
 std::string typed(std::string_view text);  // one key line per character (no "#")
 std::string repeat(const std::string& lines, int times);
-std::string pause();  // a pause line, for a wait for any key
+std::string pauseLine();  // a pause line, for a wait for any key
 inline const std::string kEnter = code(13), kEsc = code(27);
 inline const std::string kUp = ext(72), kDown = ext(80), kRight = ext(77), kLeft = ext(75);
 // From the menu's home row 13: Down to row 7, the end entry, and Enter.
