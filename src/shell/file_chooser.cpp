@@ -8,30 +8,25 @@
 #include "platform/code_page_866.h"
 #include "platform/directory_search.h"
 #include "shell/kestrel.h"
+#include "shell/printable_name.h"
 
 namespace {
 
 constexpr std::uint8_t kEnter = 13, kUp = 72, kDown = 80, kRight = 77, kLeft = 75;
 constexpr int kCellWidth = 13;
 constexpr int kRows = ChooserState::kGridRows, kColumns = ChooserState::kGridColumns;
-constexpr std::size_t kMaxPattern = 79;      // what the directory search keeps of a pattern
-constexpr std::size_t kMaxHeaderPath = 140;  // the header stays within two screen rows
-
-// Codes the console acts on would break the grid; a host name may hold them, DOS names never.
-std::string printable(std::string_view text) {
-  std::string s(text);
-  for (char& ch : s)
-    if (ch == 7 || ch == 8 || ch == 10 || ch == 13) ch = '?';
-  return s;
-}
+constexpr std::size_t kMaxPattern = 79;  // what the directory search keeps of a pattern
+// sd, subdirPath and sc hold at most 40 characters each in DOS; a longer host path is shown
+// by its tail, so the header never takes more rows than it could there.
+constexpr std::size_t kMaxHeaderPath = 120;
 
 // A host name may be longer than the 13 columns of its cell: it keeps its head and its tail
 // (with the extension) around a "~".
 std::string cellText(std::string_view name) {
-  if (name.size() <= kCellWidth) return printable(name);
+  if (name.size() <= kCellWidth) return printableName(name);
   constexpr std::size_t kHead = 6, kTail = kCellWidth - kHead - 1;
-  return printable(std::string(name.substr(0, kHead)) + "~" +
-                   std::string(name.substr(name.size() - kTail)));
+  return printableName(std::string(name.substr(0, kHead)) + "~" +
+                       std::string(name.substr(name.size() - kTail)));
 }
 
 int entryNumber(int row, int column) {
@@ -133,7 +128,7 @@ void writeHeader(dos::Console& console, const std::string& pattern) {
     shown = "..." + shown.substr(shown.size() - (kMaxHeaderPath - 3));
   console.clearWindow();
   console.write("          ");
-  console.write(printable(shown));
+  console.write(printableName(shown));
   console.endLine();
   for (std::string_view line :
        {"  Клавишами управления курсора   "_dos, "  пометьте нужный файл           "_dos,

@@ -7,12 +7,21 @@
 #include "platform/text_file.h"
 #include "shell/kestrel.h"
 #include "shell/open_failure.h"
+#include "shell/printable_name.h"
 
 namespace {
 
 constexpr std::uint8_t kEnter = 13, kEsc = 27;
 constexpr int kLinesPerPage = 20;
 constexpr std::size_t kLineWidth = 79;  // so that no line wraps on the 80-column screen
+// sd, subdirPath and sf hold at most 40 characters each in DOS; a longer host path is shown by
+// its tail, so the header never takes more rows than it could there.
+constexpr std::size_t kMaxHeaderPath = 120;
+
+std::string headerPath(const std::string& path) {
+  if (path.size() <= kMaxHeaderPath) return printableName(path);
+  return "..." + printableName(path.substr(path.size() - (kMaxHeaderPath - 3)));
+}
 
 void checkRead(dos::TextFile& file) {
   if (const int error = file.ioResult(); error != 0) dos::runTimeStop(error);
@@ -22,7 +31,7 @@ void showPage(Kestrel& k, dos::TextFile& file, const std::string& path) {
   auto& console = k.console();
   console.clearWindow();
   console.write("   Файл "_dos);
-  console.write(path);
+  console.write(headerPath(path));
   console.endLine();
   console.endLine();
   for (int lines = 0; lines < kLinesPerPage && !file.eof(); ++lines) {
