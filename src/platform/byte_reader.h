@@ -27,6 +27,15 @@ class ByteReader {
     if (pos_ < end_) return data_[pos_++];
     return refill() ? data_[pos_++] : -1;
   }
+  // The buffered bytes from the position on, refilling when none are left; empty at the end.
+  // Scanning them and then skip() is the fast way through long runs.
+  std::size_t available() {
+    if (pos_ < end_ || refill()) return end_ - pos_;
+    return 0;
+  }
+  const std::uint8_t* current() const { return data_ + pos_; }
+  // Takes n of the available bytes.
+  void skip(std::size_t n) { pos_ += n; }
   // True after a read of the file failed (not at its end).
   bool failed() const { return failed_; }
   std::uint64_t position() const { return consumedBefore_ + pos_; }

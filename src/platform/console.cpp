@@ -6,8 +6,12 @@ namespace dos {
 
 Console::Console() = default;
 
-void Console::setTextColor(int color) { color_ = color & 15; }
-void Console::setBackground(int color) { background_ = color & 7; }
+void Console::setTextColor(int color) {
+  color_ = color & 15;
+}
+void Console::setBackground(int color) {
+  background_ = color & 7;
+}
 
 void Console::setWindow(int left, int top, int right, int bottom) {
   if (left < 1 || top < 1 || right > kColumns || bottom > kRows || left > right || top > bottom)
@@ -90,13 +94,17 @@ void Console::writeChar(std::uint8_t ch, int width) {
   ++version_;
 }
 
-void Console::writeInteger(long long value, int width) { write(formatInteger(value, width)); }
+void Console::writeInteger(long long value, int width) {
+  write(formatInteger(value, width));
+}
 
 void Console::writeReal(double value, int width, int decimals) {
   write(decimals < 0 ? formatExponent(value, width) : formatFixed(value, width, decimals));
 }
 
-void Console::writeExponent(double value, int width) { write(formatExponent(value, width)); }
+void Console::writeExponent(double value, int width) {
+  write(formatExponent(value, width));
+}
 
 void Console::endLine() {
   cursorX_ = winLeft_;

@@ -1,5 +1,6 @@
 #include "platform/text_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -10,6 +11,10 @@ namespace dos {
 
 namespace {
 constexpr int kEndOfText = 26;
+
+bool isLineEndOrEndOfText(std::uint8_t c) {
+  return c == '\r' || c == '\n' || c == kEndOfText;
+}
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
@@ -121,6 +126,16 @@ int TextFile::peek() {
   return c;
 }
 
+std::size_t TextFile::available() {
+  if (!in_) {
+    fail(kFileNotOpen);
+    return 0;
+  }
+  const std::size_t n = in_->available();
+  if (n == 0 && in_->failed()) fail(kReadPastEnd);
+  return n;
+}
+
 bool TextFile::eof() {
   const int c = peek();
   return c < 0 || c == kEndOfText;
@@ -141,40 +156,59 @@ std::uint8_t TextFile::readChar() {
 std::string TextFile::readString(std::size_t maxLength) {
   std::string s;
   while (s.size() < maxLength) {
-    const int c = peek();
-    if (c < 0 || c == kEndOfText || c == '\r' || c == '\n') break;
-    in_->get();
-    s += static_cast<char>(c);
+    const std::size_t n = available();
+    if (n == 0) break;
+    const std::uint8_t* p = in_->current();
+    const std::size_t limit = std::min(n, maxLength - s.size());
+    std::size_t k = 0;
+    while (k < limit && !isLineEndOrEndOfText(p[k])) ++k;
+    s.append(reinterpret_cast<const char*>(p), k);
+    in_->skip(k);
+    if (k < n) break;  // at a line end, or the maximum reached
   }
   return s;
 }
 
 void TextFile::skipLine() {
   for (;;) {
-    const int c = peek();
-    if (c < 0 || c == kEndOfText) return;
-    in_->get();
-    if (c == '\n') return;
-    if (c == '\r') {
-      if (peek() == '\n') in_->get();
-      return;
-    }
+    const std::size_t n = available();
+    if (n == 0) return;
+    const std::uint8_t* p = in_->current();
+    std::size_t k = 0;
+    while (k < n && !isLineEndOrEndOfText(p[k])) ++k;
+    in_->skip(k);
+    if (k == n) continue;
+    const std::uint8_t c = p[k];
+    if (c == kEndOfText) return;
+    in_->skip(1);
+    if (c == '\r' && peek() == '\n') in_->get();
+    return;
   }
 }
 
 std::string_view TextFile::token(std::size_t maxLength) {
   for (;;) {
-    const int c = peek();
-    if (c < 0 || c == kEndOfText || c > ' ') break;
-    in_->get();
+    const std::size_t n = available();
+    if (n == 0) break;
+    const std::uint8_t* p = in_->current();
+    std::size_t k = 0;
+    while (k < n && p[k] <= ' ' && p[k] != kEndOfText) ++k;
+    in_->skip(k);
+    if (k < n) break;
   }
-  std::size_t n = 0;
-  while (n < maxLength) {
-    const int c = peek();
-    if (c <= ' ') break;
-    token_[n++] = static_cast<char>(in_->get());
+  std::size_t length = 0;
+  while (length < maxLength) {
+    const std::size_t n = available();
+    if (n == 0) break;
+    const std::uint8_t* p = in_->current();
+    const std::size_t limit = std::min(n, maxLength - length);
+    std::size_t k = 0;
+    while (k < limit && p[k] > ' ') token_[length + k] = static_cast<char>(p[k]), ++k;
+    in_->skip(k);
+    length += k;
+    if (k < limit) break;
   }
-  return {token_.data(), n};
+  return {token_.data(), length};
 }
 
 std::int32_t TextFile::readInteger() {
@@ -200,12 +234,8 @@ double TextFile::readReal() {
 }
 
 bool TextFile::atEndOfTokens() {
-  for (;;) {
-    const int c = peek();
-    if (c < 0 || c == kEndOfText) return true;
-    if (c > ' ') return false;
-    in_->get();
-  }
+  token(0);  // skips what a token read would skip
+  return eof();
 }
 
 int TextFile::ioResult() {
