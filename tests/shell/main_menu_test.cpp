@@ -144,8 +144,10 @@ TEST(MainMenu, UserInstructionsShowTheirNotice) {
 }
 
 TEST(MainMenu, PlottingEntriesAnnounceTheFileForOneSecond) {
-  // Up once: row 12, the graphs entry (its driver returns at once for now).
-  KestrelRun r(up() + enter() + endProgram());
+  // Up once: row 12, the graphs entry; the file is missing, so the driver reports the failed
+  // open and waits one pause line.
+  const std::string failedOpen = "0 pause after the report\r\n";
+  KestrelRun r(up() + enter() + failedOpen + endProgram());
   r.state.display.sd = "DATA\\";
   r.state.chooser.subdirPath = "RUN1\\";
   r.state.display.sf = "ZEV.DAT";
@@ -156,7 +158,7 @@ TEST(MainMenu, PlottingEntriesAnnounceTheFileForOneSecond) {
   EXPECT_EQ(screenText(c, 10, 10, 47), "Строим график по данным файла DATA\\RUN1\\ZEV.DAT");
   EXPECT_EQ(c.cell(10, 9), (dos::Cell{' ', 15, 1}));
   EXPECT_EQ(r.t.machine.clock.nowMs(), 1000);
-  KestrelRun f(times(2, up()) + enter() + endProgram());
+  KestrelRun f(times(2, up()) + enter() + failedOpen + endProgram());
   f.state.display.sf = "F.DAT";
   EXPECT_EQ(f.run(), 0);
   EXPECT_EQ(screenText(f.t.log.delays.at(0).screen, 10, 10, 33),
