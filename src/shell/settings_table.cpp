@@ -26,6 +26,13 @@ constexpr std::string_view kLabels[] = {
     " OK!"_dos,                                  // 16
 };
 
+// A text setting holds at most 40 characters when typed, but the chooser may set sf to a
+// longer host name: the table shows its tail, so a line never wraps further than in DOS.
+std::string shownValue(const std::string& value) {
+  if (value.size() <= kMaxLength) return value;
+  return "..." + value.substr(value.size() - (kMaxLength - 3));
+}
+
 void writeAt(dos::Console& console, int column, int row, std::string_view text) {
   console.moveCursor(column, row);
   console.write(text);
@@ -49,8 +56,13 @@ void drawTable(Kestrel& k) {
     writeAt(console, line.column, line.row, line.text);
     console.endLine();
   }
-  const std::string values[] = {
-      d.sg, dos::formatInteger(d.Gd, 2), dos::formatInteger(d.Gm, 2), d.sd, d.sc, d.sf, {}};
+  const std::string values[] = {shownValue(d.sg),
+                                dos::formatInteger(d.Gd, 2),
+                                dos::formatInteger(d.Gm, 2),
+                                shownValue(d.sd),
+                                shownValue(d.sc),
+                                shownValue(d.sf),
+                                {}};
   for (int i = 0; i < 7; ++i) {
     writeAt(console, 10, kFirstRow + i, kLabels[i]);
     console.write(values[i]);

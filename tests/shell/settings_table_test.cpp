@@ -139,6 +139,18 @@ TEST(SettingsTable, EditingWindowEchoesKeysInItsColours) {
   EXPECT_EQ(screenText(after, 7, 16, 3), "==>");
 }
 
+TEST(SettingsTable, LongHostNameFromTheChooserIsShownByItsTail) {
+  ShellRun run(kLeave);
+  run.state.display.sf = std::string(50, 'a') + "_result.dat";
+  editSettings(run.kestrel);
+  const dos::Console& table = run.recorder.screens[0];
+  // 40 characters from column 45 wrap their last 4 onto the next row, as a typed 40 do.
+  EXPECT_EQ(screenText(table, 45, 15, 36), "..." + std::string(26, 'a') + "_result");
+  EXPECT_EQ(screenText(table, 1, 16, 13), ".dat  ==> OK!");
+  EXPECT_EQ(screenText(table, 14, 16, 10), std::string(10, ' '));
+  EXPECT_EQ(run.state.display.sf.size(), 61u);  // the setting itself is whole
+}
+
 TEST(SettingsTable, NumberIsShownInTwoColumnsAfterTheRedraw) {
   ShellRun run(toRow(11) + kEnter + key('9') + kEnter + kLeave);
   editSettings(run.kestrel);
