@@ -20,8 +20,9 @@ std::string checkParameters(const FlowParameters& p) {
   for (unsigned char c : p.title)
     if (c < 32 || c > 126) return "the title must be plain ASCII";
   if (p.titleNumber < -32768 || p.titleNumber > 32767) return "the title number is not 16-bit";
-  const double reals[] = {p.GRT,   p.GRC,   p.PR,   p.PL,     p.aspect, p.amplitude, p.settling,
-                          p.DTAUL, p.DTAUG, p.TAUF, p.ANGLE0, p.OMEGA,  p.initialT,  p.initialC};
+  const double reals[] = {p.GRT,       p.GRC,      p.PR,       p.PL,       p.aspect,
+                          p.amplitude, p.settling, p.DTAUL,    p.DTAUG,    p.TAUF,
+                          p.ANGLE0,    p.OMEGA,    p.initialT, p.initialC, p.perturbation};
   for (double x : reals)
     if (!finite(x)) return "a parameter is not a finite number";
   if (p.PR <= 0 || p.PL <= 0) return "PR and PL must be positive";

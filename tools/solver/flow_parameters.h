@@ -52,6 +52,9 @@ struct FlowParameters {
   double OMEGA = 0;      // angular frequency of the modulation
   WallValues walls;
   double initialT = 0, initialC = 0;
+  // Amplitude of a small lopsided disturbance of the initial temperature, which lets a layer
+  // heated from below turn over (an exactly symmetric start never would).
+  double perturbation = 0;
   std::vector<Obstacle> obstacles;
   std::vector<HeatSource> sources;
   int fieldEvery = 0;  // write field blocks every this many records (0: never)

@@ -42,6 +42,12 @@ FlowSolver::FlowSolver(const FlowParameters& parameters)
           solidT_(i, j) = o.temperature;
         }
     }
+  for (int j = 1; j < p_.MM - 1; ++j)
+    for (int i = 1; i < p_.NN - 1; ++i) {
+      const double x = double(i) / (p_.NN - 1), y = double(j) / (p_.MM - 1);
+      T_(i, j) += p_.perturbation * std::sin(std::numbers::pi * x) *
+                  std::sin(std::numbers::pi * y) * (x + 2 * y);
+    }
   const int n = std::max(p_.NN, p_.MM) - 1;
   relax_ = 2.0 / (1.0 + std::sin(std::numbers::pi / n));
   const auto& w = p_.walls;

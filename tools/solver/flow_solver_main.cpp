@@ -35,6 +35,7 @@ const char* const kHelp =
     "  --dtaul X --dtaug X --tauf X  largest step, record interval, final time\n"
     "  --tup --cup --tdn --cdn --tlf --clf --tri --cri X   wall values (negative: insulated)\n"
     "  --t0 X --c0 X                 initial temperature and concentration\n"
+    "  --perturb X                   small disturbance of the initial temperature\n"
     "  --obstacle X0,Y0,X1,Y1[,T]    solid rectangle, fixed temperature T or insulated\n"
     "  --source X,Y,Q                heat source of strength Q\n"
     "  --fields-every K              field blocks in every K-th record\n"
@@ -132,7 +133,8 @@ int main(int argc, char** argv) {
                                           {"--tri", &p.walls.Tri},
                                           {"--cri", &p.walls.Cri},
                                           {"--t0", &p.initialT},
-                                          {"--c0", &p.initialC}};
+                                          {"--c0", &p.initialC},
+                                          {"--perturb", &p.perturbation}};
   for (; k < args.size(); ++k) {
     const std::string& a = args[k];
     if (a == "--help") {
