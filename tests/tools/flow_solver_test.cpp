@@ -98,18 +98,23 @@ TEST(FlowSolver, BuoyantConcentrationAndSettling) {
   EXPECT_LT(C(5, 8), C(5, 3));  // the upper part clears first
 }
 
-TEST(FlowSolver, PressureBalancesTheHydrostaticHead) {
+// A stable layer at rest: the pressure balances the buoyancy relative to the mean density,
+// p = GRT (y^2 - y) / 2 up to a constant.
+TEST(FlowSolver, PressureBalancesTheBuoyancyOfAStableLayer) {
   FlowParameters p;
   p.NN = p.MM = 11;
   p.GRT = 100;
   p.walls = {};
   p.walls.Tup = 1;
-  p.walls.Tdn = 1;
-  p.initialT = 1;  // uniform: no flow, dp/dy = GRT T
+  p.walls.Tdn = 0;
   FlowSolver s(p);
-  s.advanceTo(0.01);
+  s.advanceTo(3);
+  EXPECT_LT(psiAbsMax(s), 1e-12);
   const auto& P = s.field(Quantity::Pressure);
-  for (int j = 1; j < 11; ++j) EXPECT_NEAR(P(5, j) - P(5, j - 1), 100.0 * 0.1, 1e-3);
+  for (int j = 1; j < 11; ++j) {
+    const double y = 0.1 * j, below = y - 0.1;
+    EXPECT_NEAR(P(3, j) - P(3, j - 1), 50 * 0.1 * (y + below - 1), 1e-4) << j;
+  }
   EXPECT_NEAR(s.summary(Quantity::Pressure).mean, 0.0, 1e-9);
 }
 

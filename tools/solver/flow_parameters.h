@@ -27,7 +27,8 @@ struct Obstacle {
   double temperature = std::nan("");
 };
 
-// A heat source of total strength q at the grid node nearest to (x, y).
+// A heat source of total strength q at the grid node nearest to (x, y), half of it there and
+// an eighth at each of the four nodes around it.
 struct HeatSource {
   double x = 0, y = 0, q = 0;
 };

@@ -207,7 +207,12 @@ void FlowSolver::step(double dt) {
   for (const auto& s : p_.sources) {
     const int i = std::clamp(int(std::lround(s.x / hx_)), 1, NN - 2);
     const int j = std::clamp(int(std::lround(s.y / hy_)), 1, MM - 2);
-    if (!solid(i, j)) T(i, j) += dt * s.q / (hx_ * hy_);
+    // Spread over the node and its four neighbours, so the source is not a single spike.
+    const double heat = dt * s.q / (hx_ * hy_);
+    const int di[] = {0, -1, 1, 0, 0}, dj[] = {0, 0, 0, -1, 1};
+    const double share[] = {0.5, 0.125, 0.125, 0.125, 0.125};
+    for (int k = 0; k < 5; ++k)
+      if (!solid(i + di[k], j + dj[k])) T(i + di[k], j + dj[k]) += share[k] * heat;
   }
   omega_ = std::move(om);
   T_ = std::move(T);
@@ -223,29 +228,56 @@ void FlowSolver::step(double dt) {
   pressureCurrent_ = false;
 }
 
-// lap(PSI) = -OM on the fluid nodes; PSI = 0 on the walls and in the solids.
+// -lap(PSI) = OM on the fluid nodes with PSI = 0 on the walls and in the solids: a symmetric
+// positive definite band matrix, factored once so that every step solves it exactly.
+void FlowSolver::factorStreamFunction() {
+  const int nx = p_.NN - 2, ny = p_.MM - 2, n = nx * ny, b = nx;
+  const double ax = 1.0 / (hx_ * hx_), ay = 1.0 / (hy_ * hy_);
+  bandwidth_ = b;
+  band_.assign(std::size_t(n) * (b + 1), 0.0);
+  rhs_.assign(n, 0.0);
+  auto solidAt = [&](int k) { return solid(k % nx + 1, k / nx + 1); };
+  // The matrix entry of row k and column k - d (0 <= d <= b).
+  auto entry = [&](int k, int d) {
+    if (d == 0) return solidAt(k) ? 1.0 : 2 * (ax + ay);
+    const int m = k - d;
+    if (solidAt(k) || solidAt(m)) return 0.0;
+    if (d == 1 && k % nx != 0) return -ax;
+    if (d == b) return -ay;
+    return 0.0;
+  };
+  auto L = [&](int k, int d) -> double& { return band_[std::size_t(k) * (b + 1) + d]; };
+  for (int k = 0; k < n; ++k)
+    for (int d = std::min(b, k); d >= 0; --d) {
+      const int j = k - d;
+      double sum = entry(k, d);
+      // Columns m below j that both rows k and j reach within the band.
+      for (int m = std::max(0, k - b); m < j; ++m) sum -= L(k, k - m) * L(j, j - m);
+      L(k, d) = d == 0 ? std::sqrt(sum) : sum / L(j, 0);
+    }
+}
+
 void FlowSolver::solveStreamFunction() {
-  const int NN = p_.NN, MM = p_.MM;
-  const double ax = 1.0 / (hx_ * hx_), ay = 1.0 / (hy_ * hy_), diag = 2 * (ax + ay);
-  for (int iteration = 0; iteration < 10000; ++iteration) {
-    double change = 0, size = 1e-30;
-    for (int j = 1; j < MM - 1; ++j)
-      for (int i = 1; i < NN - 1; ++i) {
-        if (solid(i, j)) continue;
-        const double target = (ax * (psi_(i - 1, j) + psi_(i + 1, j)) +
-                               ay * (psi_(i, j - 1) + psi_(i, j + 1)) + omega_(i, j)) /
-                              diag;
-        const double d = relax_ * (target - psi_(i, j));
-        psi_(i, j) += d;
-        change = std::max(change, std::abs(d));
-        size = std::max(size, std::abs(psi_(i, j)));
-      }
-    if (change <= 1e-9 * size) break;
+  if (band_.empty()) factorStreamFunction();
+  const int nx = p_.NN - 2, ny = p_.MM - 2, n = nx * ny, b = bandwidth_;
+  auto L = [&](int k, int d) { return band_[std::size_t(k) * (b + 1) + d]; };
+  for (int k = 0; k < n; ++k) {
+    const int i = k % nx + 1, j = k / nx + 1;
+    double y = solid(i, j) ? 0.0 : omega_(i, j);
+    for (int d = 1; d <= std::min(b, k); ++d) y -= L(k, d) * rhs_[k - d];
+    rhs_[k] = y / L(k, 0);
   }
+  for (int k = n - 1; k >= 0; --k) {
+    double x = rhs_[k];
+    for (int d = 1; d <= b && k + d < n; ++d) x -= L(k + d, d) * rhs_[k + d];
+    rhs_[k] = x / L(k, 0);
+  }
+  for (int k = 0; k < n; ++k) psi_(k % nx + 1, k / nx + 1) = rhs_[k];
 }
 
 // lap(p) = div(F) + 2 (du/dx dv/dy - du/dy dv/dx) with the normal derivative of the momentum
-// equation on the walls; solid neighbours count as insulated. The mean pressure is zero.
+// equation on the walls (F the buoyancy force); solid neighbours count as insulated. The mean
+// pressure is zero.
 void FlowSolver::updatePressure() {
   if (pressureCurrent_) return;
   const int NN = p_.NN, MM = p_.MM;
@@ -253,8 +285,17 @@ void FlowSolver::updatePressure() {
   const double a = p_.ANGLE0 * kDegree, g = gravityFactor(time_);
   const double fx = -std::sin(a) * g, fy = std::cos(a) * g;
   Grid B(NN, MM), S(NN, MM), Gx(NN, MM), Gy(NN, MM);
+  // Buoyancy relative to the mean density, so the pressure is the departure from the
+  // hydrostatic state of the mixed fluid rather than the head of the whole vessel.
+  double sumB = 0;
+  int fluid = 0;
   for (int j = 0; j < MM; ++j)
-    for (int i = 0; i < NN; ++i) B(i, j) = p_.GRT * T_(i, j) + p_.GRC * C_(i, j);
+    for (int i = 0; i < NN; ++i) {
+      B(i, j) = p_.GRT * T_(i, j) + p_.GRC * C_(i, j);
+      if (!solid(i, j)) sumB += B(i, j), ++fluid;
+    }
+  for (int j = 0; j < MM; ++j)
+    for (int i = 0; i < NN; ++i) B(i, j) -= fluid ? sumB / fluid : 0.0;
   auto dx = [&](const Grid& f, int i, int j) {
     if (i == 0) return (f(1, j) - f(0, j)) / hx_;
     if (i == NN - 1) return (f(NN - 1, j) - f(NN - 2, j)) / hx_;
@@ -291,7 +332,7 @@ void FlowSolver::updatePressure() {
         const double pS = j == 0 ? at(i, 1) - 2 * hy_ * Gy(i, j) : at(i, j - 1);
         const double pN = j == MM - 1 ? at(i, MM - 2) + 2 * hy_ * Gy(i, j) : at(i, j + 1);
         const double target = (ax * (pW + pE) + ay * (pS + pN) - S(i, j)) / (2 * (ax + ay));
-        p(i, j) = c + 1.5 * (target - c);
+        p(i, j) = c + relax_ * (target - c);
         sum += p(i, j);
         ++count;
       }

@@ -76,6 +76,7 @@ class FlowSolver {
   void updateVelocity();
   void updateWallVorticity();
   void applyWallValues(Grid& f, double up, double dn, double lf, double ri, bool temperature);
+  void factorStreamFunction();
   void solveStreamFunction();
   void updatePressure();
 
@@ -87,6 +88,10 @@ class FlowSolver {
   Grid psi_, omega_, T_, C_, u_, v_, p_field_;
   Grid solid_, solidT_;  // 1 for solid nodes; the fixed temperature there (NaN: insulated)
   double relax_;
+  // Banded Cholesky factor of -lap on the interior nodes (solid nodes as identity rows),
+  // numbered column fastest; L(k, d) is stored at band_[k * (bandwidth_ + 1) + d].
+  int bandwidth_ = 0;
+  std::vector<double> band_, rhs_;
 };
 
 }  // namespace flow
