@@ -191,6 +191,10 @@ int main(int argc, char** argv) {
   const long records = std::lround(p.TAUF / p.DTAUG);
   for (long r = 1; r <= records; ++r) {
     solver.advanceTo(r * p.DTAUG);
+    // A run that has blown up would write tokens that no reader takes as numbers.
+    const auto check = solver.summary(Quantity::Omega);
+    if (!std::isfinite(check.maxValue) || !std::isfinite(check.minValue))
+      fail("the run became unstable at tau " + std::to_string(solver.time()));
     if (file.is_open()) writer.writeRecord(solver, p.fieldEvery > 0 && r % p.fieldEvery == 0);
     for (auto& s : slides) {
       if (s.done || s.tau > solver.time() + 1e-9) continue;
