@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(SlideBitmap, WordsReadBackWithBitZeroLeftmost) {
+TEST(SolverSlide, WordsReadBackWithBitZeroLeftmost) {
   flow::SlideBitmap slide(17, 2);  // maxColumn 16: two words per row
   slide.set(0, 0);
   slide.set(15, 0);
@@ -26,7 +26,7 @@ TEST(SlideBitmap, WordsReadBackWithBitZeroLeftmost) {
   EXPECT_EQ(f.ioResult(), 100);  // nothing after the last row
 }
 
-TEST(SlideBitmap, DashedLinesLeaveGaps) {
+TEST(SolverSlide, DashedLinesLeaveGaps) {
   flow::SlideBitmap slide(40, 3);
   slide.line(0, 1, 39, 1, true);
   int inked = 0;
@@ -37,7 +37,7 @@ TEST(SlideBitmap, DashedLinesLeaveGaps) {
 }
 
 // A temperature rising from left to right: nine upright isolines between the double frame.
-TEST(SlideBitmap, IsolinesOfALinearField) {
+TEST(SolverSlide, IsolinesOfALinearField) {
   flow::Grid g(11, 11);
   for (int j = 0; j < 11; ++j)
     for (int i = 0; i < 11; ++i) g(i, j) = i / 10.0;
@@ -56,7 +56,7 @@ TEST(SlideBitmap, IsolinesOfALinearField) {
   EXPECT_FALSE(slide.ink(152, 3));
 }
 
-TEST(SlideBitmap, SolidObstaclesAreFilled) {
+TEST(SolverSlide, SolidObstaclesAreFilled) {
   flow::Grid g(11, 11);
   flow::SlideBitmap slide(304, 250);
   flow::drawIsolines(slide, g, 1.0, {{0.4, 0.0, 0.6, 0.5}}, true);
