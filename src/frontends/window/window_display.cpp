@@ -403,6 +403,9 @@ void WindowDisplay::sleepFor(int ms) {
 std::string WindowDisplay::title() const {
   return impl_->title();
 }
+bool WindowDisplay::fullScreen() const {
+  return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
 void WindowDisplay::presentNow() {
   impl_->repaint = true;
   impl_->present(false);

@@ -52,6 +52,7 @@ class WindowDisplay : public dos::MachineObserver, public dos::Host {
 
   // The current window title (UTF-8).
   std::string title() const;
+  bool fullScreen() const;
   // Shows the machine now, whatever the frame rate.
   void presentNow();
   // Handles the events that have arrived, without waiting.

@@ -1,0 +1,397 @@
+// The window as a person sees and uses it, on a virtual X server: screenshots of the window
+// compared with the picture the cells and the framebuffer give (what the headless snapshot
+// holds), keys typed with xdotool, PrtSc, closing the window.
+#include "window_built.h"
+#if WINDOW_FRONTEND_BUILT
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "frontends/window/window_display.h"
+#include "platform/code_page_866.h"
+#include "platform/fonts.h"
+#include "platform/machine.h"
+#include "platform/run_time_stop.h"
+#include "support/test_machine.h"
+#include "x_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using window_testing::Image;
+
+// The 16 colours as a person sees them.
+constexpr std::uint32_t kPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                        0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                        0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// The screen width and height: room for a window at scale 2, but not so much that the window
+// opens at scale 2 (it opens at 640 x 480).
+constexpr int kScreenWidth = 1400;
+constexpr int kScreenHeight = 1000;
+
+window_testing::XServer* server = nullptr;
+
+class WindowDisplayTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!window_testing::haveProgram("Xvfb")) return;
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    server = new window_testing::XServer(kScreenWidth, kScreenHeight);
+  }
+  static void TearDownTestSuite() {
+    delete server;
+    server = nullptr;
+  }
+  void SetUp() override {
+    if (!window_testing::haveProgram("Xvfb"))
+      GTEST_SKIP() << "Xvfb is not installed (package xvfb; scripts/setup.sh installs it)";
+    if (!window_testing::haveProgram("import"))
+      GTEST_SKIP() << "imagemagick's import is not installed (package imagemagick)";
+    ASSERT_TRUE(server && server->running()) << (server ? server->error() : "no server");
+  }
+};
+
+// What the launcher does: the machine's host calls go to the window once it is open.
+struct ForwardingHost : dos::Host {
+  dos::Host* to = nullptr;
+  std::optional<std::uint8_t> nextKey() override { return to->nextKey(); }
+  bool keyReady() override { return to->keyReady(); }
+  void sleepFor(int ms) override { to->sleepFor(ms); }
+};
+
+dos::MachineOptions realTime(const testing_support::TempFolder& folder) {
+  dos::MachineOptions o;
+  o.currentDirectory = folder.path().string();
+  return o;
+}
+
+// A program's machine shown in a window, on the real clock.
+struct WindowRun {
+  explicit WindowRun(std::string programName, bool demonstration = false)
+      : name(std::move(programName)), machine(realTime(folder), host) {
+    std::string reason;
+    window = frontends::openWindowDisplay(machine, {name, demonstration, false}, reason);
+    if (!window) {
+      ADD_FAILURE() << "no window: " << reason;
+      return;
+    }
+    host.to = window.get();
+    machine.addObserver(window.get());
+  }
+  // The window's own name in X, to find it for screenshots and keys.
+  std::string search() const {
+    return "xdotool search --name " + window_testing::quoted("^" + name + "$");
+  }
+  void focus() const { ASSERT_TRUE(window_testing::run(search() + " windowfocus --sync")); }
+  void resize(int w, int h) const {
+    ASSERT_TRUE(window_testing::run(search() + " windowmove --sync 0 0 windowsize --sync " +
+                                    std::to_string(w) + " " + std::to_string(h)));
+  }
+  // Keys read within a few seconds (the window keeps pumping meanwhile).
+  std::string readKeys(std::size_t count) {
+    std::string keys;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (keys.size() < count && std::chrono::steady_clock::now() < end) {
+      if (window->keyReady()) {
+        keys.push_back(static_cast<char>(*window->nextKey()));
+      } else {
+        window->sleepFor(10);
+      }
+    }
+    return keys;
+  }
+
+  std::string name;
+  testing_support::TempFolder folder;
+  ForwardingHost host;
+  dos::Machine machine;
+  std::unique_ptr<frontends::WindowDisplay> window;
+};
+
+// The text screen drawn from the cells with the 8 x 16 font: 640 x 400.
+Image textPicture(const dos::Console& console) {
+  Image image{640, 400, std::vector<std::uint8_t>(640 * 400 * 3)};
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const dos::Cell& c = console.cell(x / 8 + 1, y / 16 + 1);
+      const bool ink = dos::kFont8x16[c.ch][y % 16] & (0x80 >> (x % 8));
+      const std::uint32_t rgb = ink ? kPalette[c.color] : kPalette[c.background];
+      std::uint8_t* p = &image.rgb[(static_cast<std::size_t>(y) * 640 + x) * 3];
+      p[0] = static_cast<std::uint8_t>(rgb >> 16);
+      p[1] = static_cast<std::uint8_t>(rgb >> 8);
+      p[2] = static_cast<std::uint8_t>(rgb);
+    }
+  return image;
+}
+
+Image graphicsPicture(const dos::Graphics& graphics) {
+  return {graphics.width(), graphics.height(), graphics.visibleRgb()};
+}
+
+struct Frame {
+  int x, y, width, height;
+};
+
+// Where the picture differs from what the window shows in the frame (black outside it): each
+// source pixel is looked up at its centre, so a text row stretched over 1.2 window rows is
+// still one colour there. Empty when they agree.
+std::string difference(const Image& shown, const Image& expected, Frame f, int windowWidth,
+                       int windowHeight) {
+  char line[200];
+  if (shown.width != windowWidth || shown.height != windowHeight) {
+    std::snprintf(line, sizeof line, "window is %d x %d, not %d x %d", shown.width, shown.height,
+                  windowWidth, windowHeight);
+    return line;
+  }
+  for (int sy = 0; sy < expected.height; ++sy)
+    for (int sx = 0; sx < expected.width; ++sx) {
+      const int wx = f.x + static_cast<int>((sx + 0.5) * f.width / expected.width);
+      const int wy = f.y + static_cast<int>((sy + 0.5) * f.height / expected.height);
+      if (shown.at(wx, wy) != expected.at(sx, sy)) {
+        std::snprintf(line, sizeof line, "picture pixel (%d, %d) shows %06X at (%d, %d), not %06X",
+                      sx, sy, shown.at(wx, wy), wx, wy, expected.at(sx, sy));
+        return line;
+      }
+    }
+  for (int y = 0; y < shown.height; ++y)
+    for (int x = 0; x < shown.width; ++x) {
+      const bool inside = x >= f.x && x < f.x + f.width && y >= f.y && y < f.y + f.height;
+      if (!inside && shown.at(x, y) != 0) {
+        std::snprintf(line, sizeof line, "border pixel (%d, %d) is %06X, not black", x, y,
+                      shown.at(x, y));
+        return line;
+      }
+    }
+  return {};
+}
+
+// Waits (pumping the window, as a program's wait does) until the screenshot shows the
+// picture; on failure leaves the screenshot beside the expected picture in the build folder.
+void expectShown(WindowRun& run, const Image& expected, Frame f, int windowWidth, int windowHeight,
+                 const std::string& what) {
+  std::string why = "no screenshot";
+  std::optional<Image> shown;
+  for (int attempt = 0; attempt < 60; ++attempt) {
+    run.window->sleepFor(50);
+    shown = window_testing::captureWindow(run.name);
+    if (!shown) continue;
+    why = difference(*shown, expected, f, windowWidth, windowHeight);
+    if (why.empty()) return;
+  }
+  const char* dir = std::getenv("SUITE_BUILD_DIR");
+  const std::string base = (fs::path(dir ? dir : fs::temp_directory_path().string()) /
+                            ("window-" + run.name + "-" + what))
+                               .string();
+  if (shown) window_testing::writePng(base + "-ACTUAL.png", *shown);
+  window_testing::writePng(base + "-EXPECTED.png", expected);
+  ADD_FAILURE() << what << ": " << why << " (pictures at " << base << "-*.png)";
+}
+
+void drawTextScreen(dos::Console& c) {
+  c.setBackground(dos::Blue);
+  c.clearWindow();
+  c.setTextColor(dos::Yellow);
+  c.moveCursor(3, 2);
+  c.write(" P R O G R A M   G R A P H Z E V"_dos);
+  c.setBackground(dos::Cyan);
+  c.setTextColor(dos::White);
+  c.moveCursor(10, 5);
+  c.write("╔════ Постpоение гpафиков ════╗"_dos);
+  c.setBackground(dos::Red);
+  c.setTextColor(dos::LightGreen);
+  c.moveCursor(1, 24);
+  c.write("░▒▓█ ►◄ ▲▼ 0123456789 Ёё №"_dos);
+  c.setBackground(dos::LightGray);
+  c.setTextColor(dos::Black);
+  c.moveCursor(80, 1);
+  c.write("X");
+  c.moveCursor(79, 25);
+  c.write("Z");
+}
+
+TEST_F(WindowDisplayTest, TextScreenIsTheCellsInTheFontStretchedToFourThree) {
+  WindowRun run("window_test_text");
+  ASSERT_TRUE(run.window);
+  EXPECT_EQ(run.window->title(), "window_test_text");
+  drawTextScreen(run.machine.console);
+  run.machine.waitBegins(dos::WaitKind::Key);
+  const Image expected = textPicture(run.machine.console);
+  expectShown(run, expected, {0, 0, 640, 480}, 640, 480, "text");
+
+  // A larger window: the frame at twice the size, centred, black around it.
+  run.resize(1300, 1000);
+  expectShown(run, expected, {10, 20, 1280, 960}, 1300, 1000, "text-scale2");
+  // Wider than tall: borders left and right only at scale 1.
+  run.resize(1000, 500);
+  expectShown(run, expected, {180, 10, 640, 480}, 1000, 500, "text-wide");
+}
+
+TEST_F(WindowDisplayTest, GraphicsScreenIsTheFramebufferPixelForPixel) {
+  WindowRun run("window_test_graphics");
+  ASSERT_TRUE(run.window);
+  dos::Machine& m = run.machine;
+  std::int16_t driver = 0, mode = 0;
+  m.graphics.InitGraph(driver, mode, "");
+  ASSERT_TRUE(m.graphics.active());
+  m.graphics.SetBkColor(dos::Blue);  // undrawn pixels show blue
+  m.graphics.SetColor(dos::Yellow);
+  m.graphics.Line(0, 0, 639, 479);
+  m.graphics.SetColor(dos::LightRed);
+  m.graphics.Line(0, 479, 639, 0);
+  m.graphics.PutPixel(0, 0, dos::White);
+  m.graphics.PutPixel(639, 479, dos::LightCyan);
+  m.graphics.SetColor(dos::White);
+  m.graphics.OutTextXY(20, 440, "Вpемя t = 0.125"_dos);
+  // Segments drawn with a tone each, as the graph drawing does (the sound goes to the dummy
+  // audio driver here).
+  for (int x = 100; x < 200; x += 5) {
+    m.graphics.SetColor(dos::LightGreen);
+    m.graphics.Line(x, 300, x + 5, 300 - (x - 100) / 2);
+    m.clock.toneOn(10 * (479 - 300) + 20);
+    m.clock.delay(10);
+    m.clock.toneOff();
+  }
+  m.console.write("written while the graphics screen is shown");
+  m.waitBegins(dos::WaitKind::Key);
+  expectShown(run, graphicsPicture(m.graphics), {0, 0, 640, 480}, 640, 480, "graphics");
+
+  run.resize(1300, 1000);
+  expectShown(run, graphicsPicture(m.graphics), {10, 20, 1280, 960}, 1300, 1000, "graphics-scale2");
+  // Every window pixel of a scaled graphics pixel has its colour: sharp, no blur.
+  const auto shown = window_testing::captureWindow(run.name);
+  ASSERT_TRUE(shown);
+  const Image expected = graphicsPicture(m.graphics);
+  int wrong = 0;
+  for (int y = 0; y < 960; ++y)
+    for (int x = 0; x < 1280; ++x) wrong += shown->at(10 + x, 20 + y) != expected.at(x / 2, y / 2);
+  EXPECT_EQ(wrong, 0);
+
+  // Back to the text screen, with what was written meanwhile.
+  m.graphics.CloseGraph();
+  m.waitBegins(dos::WaitKind::Key);
+  expectShown(run, textPicture(m.console), {10, 20, 1280, 960}, 1300, 1000, "after-graphics");
+}
+
+TEST_F(WindowDisplayTest, KeysTypedInTheWindowArriveAsPcKeyCodes) {
+  if (!window_testing::haveProgram("xdotool"))
+    GTEST_SKIP() << "xdotool is not installed (package xdotool; scripts/setup.sh installs it)";
+  WindowRun run("window_test_keys");
+  ASSERT_TRUE(run.window);
+  run.window->sleepFor(100);
+  run.focus();
+  ASSERT_TRUE(
+      window_testing::run("xdotool key Up Down Left Right F1 Return Escape BackSpace "
+                          "KP_Enter a Z 7 space F11"));
+  // Letters that the keymap lacks are bound for the moment of the key: typed while we read.
+  ASSERT_TRUE(
+      window_testing::run("(xdotool key --delay 300 Cyrillic_zhe shift+Cyrillic_zhe "
+                          "Cyrillic_er) &"));
+  const std::string expected = std::string("\0H\0P\0K\0M\0;\r\x1b\b\raZ7 ", 18) + "\xa6\x86\xe0";
+  EXPECT_EQ(run.readKeys(expected.size()), expected);
+  // F11 was the window's own key: it asked for full screen (which needs a window manager to
+  // take effect), and gave no key code.
+  EXPECT_TRUE(run.window->fullScreen());
+  ASSERT_TRUE(window_testing::run("xdotool key alt+Return x"));
+  EXPECT_EQ(run.readKeys(1), "x");
+  EXPECT_FALSE(run.window->fullScreen());
+}
+
+TEST_F(WindowDisplayTest, KestrelsWindowIsADemonstrationUntilTheKeyboardTakesOver) {
+  if (!window_testing::haveProgram("xdotool"))
+    GTEST_SKIP() << "xdotool is not installed (package xdotool; scripts/setup.sh installs it)";
+  WindowRun run("window_test_demo", true);
+  ASSERT_TRUE(run.window);
+  EXPECT_EQ(run.window->title(), "window_test_demo - demonstration");
+  run.window->sleepFor(100);
+  ASSERT_TRUE(
+      window_testing::run("xdotool search --name '^window_test_demo - demonstration$' "
+                          "windowfocus --sync key q"));
+  run.window->sleepFor(300);             // the script plays: keys pressed now are not kept
+  EXPECT_FALSE(run.window->keyReady());  // the keyboard is read: the script has ended
+  EXPECT_EQ(run.window->title(), "window_test_demo");
+  ASSERT_TRUE(window_testing::run("xdotool key w"));
+  EXPECT_EQ(run.readKeys(1), "w");
+}
+
+TEST_F(WindowDisplayTest, PrtScSavesTheScreenUnderANewNameAndSaysSo) {
+  if (!window_testing::haveProgram("xdotool"))
+    GTEST_SKIP() << "xdotool is not installed (package xdotool; scripts/setup.sh installs it)";
+  WindowRun run("window_test_prtsc");
+  ASSERT_TRUE(run.window);
+  run.folder.write("window_test_prtsc-0001.png", "someone else's");
+  drawTextScreen(run.machine.console);
+  run.machine.waitBegins(dos::WaitKind::Key);
+  run.window->sleepFor(100);
+  run.focus();
+  ASSERT_TRUE(window_testing::run("xdotool key Print"));
+  const fs::path text = run.folder.path() / "window_test_prtsc-0002.png";
+  for (int i = 0; i < 100 && !fs::exists(text); ++i) run.window->sleepFor(20);
+  ASSERT_TRUE(fs::exists(text));
+  EXPECT_EQ(run.window->title(), "window_test_prtsc - screen saved to window_test_prtsc-0002.png");
+  const auto saved = window_testing::readPng(text.string());
+  ASSERT_TRUE(saved);
+  const Image expected = textPicture(run.machine.console);
+  EXPECT_EQ(saved->width, 640);
+  EXPECT_EQ(saved->height, 400);
+  EXPECT_TRUE(saved->rgb == expected.rgb);
+  EXPECT_FALSE(run.window->keyReady());  // PrtSc is no key for the program
+
+  std::int16_t driver = 0, mode = 0;
+  run.machine.graphics.InitGraph(driver, mode, "");
+  run.machine.graphics.SetColor(dos::LightMagenta);
+  run.machine.graphics.Line(10, 10, 600, 400);
+  run.machine.waitBegins(dos::WaitKind::Key);
+  ASSERT_TRUE(window_testing::run(
+      "xdotool search --name '^window_test_prtsc - screen saved' windowfocus --sync key Print"));
+  const fs::path picture = run.folder.path() / "window_test_prtsc-0003.png";
+  for (int i = 0; i < 100 && !fs::exists(picture); ++i) run.window->sleepFor(20);
+  const auto graphics = window_testing::readPng(picture.string());
+  ASSERT_TRUE(graphics);
+  EXPECT_TRUE(graphics->rgb == run.machine.graphics.visibleRgb());
+  std::ifstream first(run.folder.path() / "window_test_prtsc-0001.png");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "someone else's");
+}
+
+TEST_F(WindowDisplayTest, ClosingTheWindowEndsTheProgramAtOnce) {
+  for (const bool quit : {false, true}) {
+    WindowRun run("window_test_close");
+    ASSERT_TRUE(run.window);
+    // The window manager's close button, or the session ending.
+    std::thread closer([quit] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      SDL_Event e{};
+      if (quit) {
+        e.type = SDL_QUIT;
+      } else {
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_CLOSE;
+      }
+      SDL_PushEvent(&e);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      run.machine.clock.delay(30000);  // a long pause of the key script
+      ADD_FAILURE() << "the pause went on to its end";
+    } catch (const dos::RunTimeStop& stop) {
+      EXPECT_EQ(stop.code(), frontends::kWindowClosedStatus);
+      EXPECT_FALSE(stop.isRuntimeError());
+      EXPECT_EQ(stop.line(), "window closed");
+    }
+    closer.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    // Every later wait ends the same way; the program's end is still recorded.
+    EXPECT_THROW(run.machine.keyboard.readKey(), dos::RunTimeStop);
+    EXPECT_NO_THROW(run.machine.end(frontends::kWindowClosedStatus));
+  }
+}
+
+}  // namespace
+
+#endif
