@@ -25,6 +25,7 @@ using window::Picture;
 
 constexpr auto kFrameInterval = std::chrono::microseconds(1000000 / 60);
 constexpr auto kNoticeTime = std::chrono::seconds(5);
+constexpr auto kPumpInterval = std::chrono::milliseconds(4);
 // Keys typed ahead and not yet read; the PC's buffer held fifteen.
 constexpr std::size_t kMostPendingKeys = 64;
 constexpr int kSampleRate = 48000;
@@ -47,6 +48,9 @@ struct WindowDisplay::Impl {
   void handleKeyDown(const SDL_KeyboardEvent& key);
   void addKeys(const std::string& bytes);
   void pump();
+  // pump, unless it was done very recently: the machine's delays and waits come thousands of
+  // times a second on the virtual clock.
+  void pumpNowAndThen();
   void takeKeyboard();
   void checkClosed() const;
   std::string title() const;
@@ -76,6 +80,8 @@ struct WindowDisplay::Impl {
   std::string notice;
   Clock::time_point noticeUntil;
   std::string shownTitle;
+  bool titleChanged = true;
+  Clock::time_point lastPump;
 
   bool shownAny = false;
   bool shownGraphics = false;
@@ -83,6 +89,9 @@ struct WindowDisplay::Impl {
   int shownTextureHeight = 0;
   bool repaint = true;
   Clock::time_point lastPresent;
+  // The machine's delay that began last, which sleepFor then carries out.
+  Clock::time_point delayStart;
+  int delayMs = -1;
   Picture source, stretched;
 };
 
@@ -158,7 +167,12 @@ std::string WindowDisplay::Impl::title() const {
 }
 
 void WindowDisplay::Impl::updateTitle() {
-  if (!notice.empty() && Clock::now() >= noticeUntil) notice.clear();
+  if (!notice.empty() && Clock::now() >= noticeUntil) {
+    notice.clear();
+    titleChanged = true;
+  }
+  if (!titleChanged) return;
+  titleChanged = false;
   const std::string t = title();
   if (t != shownTitle) {
     SDL_SetWindowTitle(window, t.c_str());
@@ -169,6 +183,7 @@ void WindowDisplay::Impl::updateTitle() {
 void WindowDisplay::Impl::takeKeyboard() {
   if (keyboardTaken) return;
   keyboardTaken = true;
+  titleChanged = true;
   updateTitle();
 }
 
@@ -223,7 +238,12 @@ void WindowDisplay::Impl::handle(const SDL_Event& event) {
   }
 }
 
+void WindowDisplay::Impl::pumpNowAndThen() {
+  if (Clock::now() - lastPump >= kPumpInterval) pump();
+}
+
 void WindowDisplay::Impl::pump() {
+  lastPump = Clock::now();
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle(event);
   updateTitle();
@@ -254,6 +274,7 @@ void WindowDisplay::Impl::saveScreen() {
   notice =
       saved.name.empty() ? "screen not saved: " + saved.error : "screen saved to " + saved.name;
   noticeUntil = Clock::now() + kNoticeTime;
+  titleChanged = true;
   updateTitle();
 }
 
@@ -264,6 +285,7 @@ bool WindowDisplay::Impl::contentChanged() const {
 }
 
 void WindowDisplay::Impl::present(bool paced) {
+  if (paced && Clock::now() - lastPresent < kFrameInterval) return;
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
   const window::PictureLayout layout = window::layoutPicture(outputWidth, outputHeight);
@@ -274,7 +296,6 @@ void WindowDisplay::Impl::present(bool paced) {
       graphics ? machine.graphics.height() : window::kFrameHeight * std::max(layout.scale, 1);
   const bool changed = contentChanged() || height != shownTextureHeight;
   if (!changed && !repaint) return;
-  if (paced && Clock::now() - lastPresent < kFrameInterval) return;
 
   if (changed) {
     drawSource(source);
@@ -314,12 +335,18 @@ WindowDisplay::~WindowDisplay() = default;
 
 void WindowDisplay::waitBegins(dos::WaitKind kind) {
   if (kind == dos::WaitKind::Keyboard) impl_->takeKeyboard();
-  impl_->pump();
-  impl_->present(false);
+  impl_->pumpNowAndThen();
+  // The last screen is always shown; other waits keep to the frame rate (with the virtual
+  // clock a script passes hundreds of them a second). A wait that blocks shows what is
+  // pending once its frame comes.
+  impl_->present(kind != dos::WaitKind::Exit);
 }
 
-void WindowDisplay::delayBegins(int) {
-  impl_->pump();
+void WindowDisplay::delayBegins(int ms) {
+  // The delay runs from now: the time spent presenting below is part of it.
+  impl_->delayStart = Clock::now();
+  impl_->delayMs = ms;
+  impl_->pumpNowAndThen();
   impl_->checkClosed();
   impl_->present(true);
 }
@@ -356,8 +383,13 @@ std::optional<std::uint8_t> WindowDisplay::nextKey() {
   impl_->pump();
   while (impl_->keys.empty()) {
     impl_->checkClosed();
-    // Wake for the end of a title notice; otherwise only events wake us.
-    const int timeout = impl_->notice.empty() ? 1000 : std::max(1, msUntil(impl_->noticeUntil));
+    impl_->present(true);
+    // Wake for a change not yet shown and for the end of a title notice; otherwise only
+    // events wake us.
+    int timeout = 1000;
+    if (impl_->contentChanged()) timeout = msUntil(impl_->lastPresent + kFrameInterval);
+    if (!impl_->notice.empty()) timeout = std::min(timeout, msUntil(impl_->noticeUntil));
+    timeout = std::max(timeout, 1);
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout)) impl_->handle(event);
     impl_->pump();
@@ -376,7 +408,9 @@ bool WindowDisplay::keyReady() {
 }
 
 void WindowDisplay::sleepFor(int ms) {
-  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
+  const Clock::time_point start = impl_->delayMs == ms ? impl_->delayStart : Clock::now();
+  impl_->delayMs = -1;
+  const Clock::time_point end = start + std::chrono::milliseconds(std::max(ms, 0));
   for (;;) {
     impl_->pump();
     impl_->checkClosed();

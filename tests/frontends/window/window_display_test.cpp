@@ -392,6 +392,42 @@ TEST_F(WindowDisplayTest, ClosingTheWindowEndsTheProgramAtOnce) {
   }
 }
 
+// Sets an environment variable for the scope, then puts it back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(WindowDisplayOpen, WithoutADisplayThereIsNoWindowAndTheReasonIsGiven) {
+  ScopedEnv display("DISPLAY", ":9999");  // no X server there
+  ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+  testing_support::TempFolder folder;
+  ForwardingHost host;
+  dos::Machine machine(realTime(folder), host);
+  std::string reason;
+  EXPECT_EQ(frontends::openWindowDisplay(machine, {"kestrel", true, false}, reason), nullptr);
+  EXPECT_NE(reason.find("no window display"), std::string::npos) << reason;
+}
+
 }  // namespace
 
 #endif
