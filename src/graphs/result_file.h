@@ -6,8 +6,9 @@
 #include <string>
 
 namespace dos {
+class Console;
 class TextFile;
-}
+}  // namespace dos
 struct Kestrel;
 
 struct ResultHeader {
@@ -44,3 +45,20 @@ void waitForHeaderConfirmation(Kestrel& k);
 // the line and what was wrong, then one pause line. The caller returns to the menu.
 void reportReadFailure(Kestrel& k, const std::string& path, std::uint64_t line,
                        const std::string& what);
+
+// The header screen's lines from NN and MM to ANGLE0 and OMEGA, each with its line end.
+void writeHeaderParameters(dos::Console& console, const ResultHeader& header);
+// " Tup Cup Tdn Cdn Tlf Clf Tri Cri" and the eight values in exponent form, two lines.
+void writeBoundaryLines(dos::Console& console, const ResultHeader& header);
+
+// The three values of a summary line that the programs use.
+struct SummaryLine {
+  double maxValue = 0, minValue = 0, thirdValue = 0;
+};
+
+enum class SummaryReadResult { Ok, EndOfFile, BadNumber };
+
+// The seven tokens after a summary line's 20-character label (the label already read):
+// maximum, two skipped integers, minimum, two skipped integers, third value. Stops at the
+// first token that is missing (the file ends) or is not a number.
+SummaryReadResult readSummaryValues(dos::TextFile& file, SummaryLine& line);

@@ -59,6 +59,8 @@ class TextFile {
 
  private:
   int peek();
+  // The buffered bytes from the position on (refilled when none are left); 0 at the end.
+  std::size_t available();
   std::string_view token(std::size_t maxLength);
   void fail(int code) {
     if (error_ == 0) error_ = code;

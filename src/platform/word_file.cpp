@@ -13,6 +13,7 @@ int WordFile::open(const FileSystem& fs, std::string_view dosPath) {
   int fd = -1;
   const int result = fs.openForReading(dosPath, fd);
   if (result == kOk) in_ = std::make_unique<ByteReader>(fd);
+  error_ = 0;
   return result;
 }
 
@@ -21,10 +22,16 @@ void WordFile::openMemory(std::string content) {
   error_ = 0;
 }
 
-void WordFile::close() { in_.reset(); }
+void WordFile::close() {
+  in_.reset();
+}
 
 std::uint16_t WordFile::readWord() {
-  const int lo = in_ ? in_->get() : -1;
+  if (!in_) {
+    if (error_ == 0) error_ = kFileNotOpen;
+    return 0;
+  }
+  const int lo = in_->get();
   const int hi = lo >= 0 ? in_->get() : -1;
   if (hi < 0) {
     if (error_ == 0) error_ = kReadPastEnd;

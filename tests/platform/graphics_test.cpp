@@ -37,10 +37,8 @@ TEST(Graphics, FailuresGoIntoTheDriverAndGraphResultClears) {
     int error;
   };
   const Case cases[] = {
-      {false, 0, 0, dos::grNotDetected},
-      {true, 42, 0, dos::grInvalidDriver},
-      {true, -2, 0, dos::grInvalidDriver},
-      {true, 1, 0, dos::grFileNotFound},
+      {false, 0, 0, dos::grNotDetected},   {true, 42, 0, dos::grInvalidDriver},
+      {true, -2, 0, dos::grInvalidDriver}, {true, 1, 0, dos::grFileNotFound},
       {true, 9, 7, dos::grInvalidMode},
   };
   for (const auto& c : cases) {

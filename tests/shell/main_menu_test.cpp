@@ -13,18 +13,30 @@ using testing_support::screenRow;
 using testing_support::screenText;
 
 // Key lines of the script.
-std::string up() { return "0 #0\r\n0 #72\r\n"; }
-std::string down() { return "0 #0\r\n0 #80\r\n"; }
-std::string f1() { return "0 #0\r\n0 #59\r\n"; }
-std::string enter() { return "0 #13\r\n"; }
-std::string esc() { return "0 #27\r\n"; }
+std::string up() {
+  return "0 #0\r\n0 #72\r\n";
+}
+std::string down() {
+  return "0 #0\r\n0 #80\r\n";
+}
+std::string f1() {
+  return "0 #0\r\n0 #59\r\n";
+}
+std::string enter() {
+  return "0 #13\r\n";
+}
+std::string esc() {
+  return "0 #27\r\n";
+}
 std::string times(int n, const std::string& s) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
   return out;
 }
 // From row 13, the bar reaches the end entry (row 7) with one Down.
-std::string endProgram() { return down() + enter(); }
+std::string endProgram() {
+  return down() + enter();
+}
 
 // The row of the bar: the entry drawn in the inverse colours.
 int barRow(const dos::Console& c) {
@@ -42,11 +54,12 @@ TEST(MainMenu, DrawsTheFramedMenuWithTheBarOnTheFileChooser) {
   EXPECT_EQ(screenText(c, 80, 1, 1), "╗");
   EXPECT_EQ(screenText(c, 1, 24, 1), "╚");
   EXPECT_EQ(screenText(c, 80, 24, 1), "╝");
-  EXPECT_EQ(screenText(c, 2, 1, 78), std::string() + [] {
-    std::string s;
-    for (int i = 0; i < 78; ++i) s += "═";
-    return s;
-  }());
+  EXPECT_EQ(
+      screenText(c, 2, 1, 78), std::string() + [] {
+        std::string s;
+        for (int i = 0; i < 78; ++i) s += "═";
+        return s;
+      }());
   EXPECT_EQ(screenText(c, 1, 12, 1), "║");
   EXPECT_EQ(screenText(c, 10, 3, 32), " P R O G R A M   G R A P H Z E V");
   EXPECT_EQ(screenText(c, 10, 5, 14), " основное меню");
@@ -131,8 +144,10 @@ TEST(MainMenu, UserInstructionsShowTheirNotice) {
 }
 
 TEST(MainMenu, PlottingEntriesAnnounceTheFileForOneSecond) {
-  // Up once: row 12, the graphs entry (its driver returns at once for now).
-  KestrelRun r(up() + enter() + endProgram());
+  // Up once: row 12, the graphs entry; the file is missing, so the driver reports the failed
+  // open and waits one pause line.
+  const std::string failedOpen = "0 pause after the report\r\n";
+  KestrelRun r(up() + enter() + failedOpen + endProgram());
   r.state.display.sd = "DATA\\";
   r.state.chooser.subdirPath = "RUN1\\";
   r.state.display.sf = "ZEV.DAT";
@@ -143,10 +158,11 @@ TEST(MainMenu, PlottingEntriesAnnounceTheFileForOneSecond) {
   EXPECT_EQ(screenText(c, 10, 10, 47), "Строим график по данным файла DATA\\RUN1\\ZEV.DAT");
   EXPECT_EQ(c.cell(10, 9), (dos::Cell{' ', 15, 1}));
   EXPECT_EQ(r.t.machine.clock.nowMs(), 1000);
-  KestrelRun f(times(2, up()) + enter() + endProgram());
+  KestrelRun f(times(2, up()) + enter() + failedOpen + endProgram());
   f.state.display.sf = "F.DAT";
   EXPECT_EQ(f.run(), 0);
-  EXPECT_EQ(screenText(f.t.log.delays.at(0).screen, 10, 10, 33), "Строим поле по данным файла F.DAT");
+  EXPECT_EQ(screenText(f.t.log.delays.at(0).screen, 10, 10, 33),
+            "Строим поле по данным файла F.DAT");
 }
 
 // The help page text at a panel row, as UTF-8 (the panel spans screen columns 40 to 78).

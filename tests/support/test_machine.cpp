@@ -66,10 +66,12 @@ std::string screenRow(const dos::Console& console, int row) {
 }
 
 std::string screenText(const dos::Console& console, int column, int row, int length) {
-  return dos::toUtf8Glyphs(
-      console.rowText(row).substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length)));
+  return dos::toUtf8Glyphs(console.rowText(row).substr(static_cast<std::size_t>(column - 1),
+                                                       static_cast<std::size_t>(length)));
 }
 
-std::string dosText(std::string_view utf8) { return dos::fromUtf8(utf8); }
+std::string dosText(std::string_view utf8) {
+  return dos::fromUtf8(utf8);
+}
 
 }  // namespace testing_support
