@@ -448,6 +448,20 @@ void WindowDisplay::pumpEvents() {
   impl_->pump();
 }
 
+std::optional<std::uint8_t> WindowHost::nextKey() {
+  return window_ ? window_->nextKey() : std::nullopt;
+}
+bool WindowHost::keyReady() {
+  return window_ && window_->keyReady();
+}
+void WindowHost::sleepFor(int ms) {
+  if (window_) {
+    window_->sleepFor(ms);
+  } else {
+    Host::sleepFor(ms);
+  }
+}
+
 std::unique_ptr<WindowDisplay> openWindowDisplay(dos::Machine& machine,
                                                  const WindowSettings& settings,
                                                  std::string& reason) {

@@ -62,6 +62,20 @@ class WindowDisplay : public dos::MachineObserver, public dos::Host {
   std::unique_ptr<Impl> impl_;
 };
 
+// The machine's host for a window display: the machine needs its host before the window can
+// be opened on it, so this one hands every call on to the window once attached (before that:
+// no keys, plain sleeps).
+class WindowHost : public dos::Host {
+ public:
+  void attach(WindowDisplay* window) { window_ = window; }
+  std::optional<std::uint8_t> nextKey() override;
+  bool keyReady() override;
+  void sleepFor(int ms) override;
+
+ private:
+  WindowDisplay* window_ = nullptr;
+};
+
 struct WindowSettings {
   std::string programName;     // "kestrel", "plover_a": the window title and PrtSc file names
   bool demonstration = false;  // kestrel: the title says so until the keyboard takes over
@@ -71,8 +85,8 @@ struct WindowSettings {
 // Opens the window for this machine. nullptr, with the reason, when no display can be opened
 // (no SDL video, no X server, ...). Sound that cannot be opened is not an error: the window
 // stays silent. The display does not attach itself: the caller adds it as an observer of the
-// machine and hands it the machine's host calls, and keeps it alive until machine.end() has
-// returned.
+// machine and attaches it to the machine's WindowHost, and keeps it alive until machine.end()
+// has returned.
 std::unique_ptr<WindowDisplay> openWindowDisplay(dos::Machine& machine,
                                                  const WindowSettings& settings,
                                                  std::string& reason);

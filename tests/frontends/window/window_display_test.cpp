@@ -58,14 +58,6 @@ class WindowDisplayTest : public ::testing::Test {
   }
 };
 
-// What the launcher does: the machine's host calls go to the window once it is open.
-struct ForwardingHost : dos::Host {
-  dos::Host* to = nullptr;
-  std::optional<std::uint8_t> nextKey() override { return to->nextKey(); }
-  bool keyReady() override { return to->keyReady(); }
-  void sleepFor(int ms) override { to->sleepFor(ms); }
-};
-
 dos::MachineOptions realTime(const testing_support::TempFolder& folder) {
   dos::MachineOptions o;
   o.currentDirectory = folder.path().string();
@@ -82,7 +74,7 @@ struct WindowRun {
       ADD_FAILURE() << "no window: " << reason;
       return;
     }
-    host.to = window.get();
+    host.attach(window.get());
     machine.addObserver(window.get());
   }
   // The window's own name in X, to find it for screenshots and keys.
@@ -110,7 +102,7 @@ struct WindowRun {
 
   std::string name;
   testing_support::TempFolder folder;
-  ForwardingHost host;
+  frontends::WindowHost host;
   dos::Machine machine;
   std::unique_ptr<frontends::WindowDisplay> window;
 };
@@ -421,7 +413,7 @@ TEST(WindowDisplayOpen, WithoutADisplayThereIsNoWindowAndTheReasonIsGiven) {
   ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
   ScopedEnv driver("SDL_VIDEODRIVER", "x11");
   testing_support::TempFolder folder;
-  ForwardingHost host;
+  frontends::WindowHost host;
   dos::Machine machine(realTime(folder), host);
   std::string reason;
   EXPECT_EQ(frontends::openWindowDisplay(machine, {"kestrel", true, false}, reason), nullptr);
