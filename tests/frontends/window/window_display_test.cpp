@@ -19,172 +19,19 @@
 #include "platform/machine.h"
 #include "platform/run_time_stop.h"
 #include "support/test_machine.h"
-#include "x_server.h"
+#include "window_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using window_testing::expectShown;
+using window_testing::Frame;
+using window_testing::graphicsPicture;
 using window_testing::Image;
+using window_testing::textPicture;
+using window_testing::WindowRun;
 
-// The 16 colours as a person sees them.
-constexpr std::uint32_t kPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                        0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                        0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
-// The screen width and height: room for a window at scale 2, but not so much that the window
-// opens at scale 2 (it opens at 640 x 480).
-constexpr int kScreenWidth = 1400;
-constexpr int kScreenHeight = 1000;
-
-window_testing::XServer* server = nullptr;
-
-class WindowDisplayTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    if (!window_testing::haveProgram("Xvfb")) return;
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    server = new window_testing::XServer(kScreenWidth, kScreenHeight);
-  }
-  static void TearDownTestSuite() {
-    delete server;
-    server = nullptr;
-  }
-  void SetUp() override {
-    if (!window_testing::haveProgram("Xvfb"))
-      GTEST_SKIP() << "Xvfb is not installed (package xvfb; scripts/setup.sh installs it)";
-    if (!window_testing::haveProgram("import"))
-      GTEST_SKIP() << "imagemagick's import is not installed (package imagemagick)";
-    ASSERT_TRUE(server && server->running()) << (server ? server->error() : "no server");
-  }
-};
-
-dos::MachineOptions realTime(const testing_support::TempFolder& folder) {
-  dos::MachineOptions o;
-  o.currentDirectory = folder.path().string();
-  return o;
-}
-
-// A program's machine shown in a window, on the real clock.
-struct WindowRun {
-  explicit WindowRun(std::string programName, bool demonstration = false)
-      : name(std::move(programName)), machine(realTime(folder), host) {
-    std::string reason;
-    window = frontends::openWindowDisplay(machine, {name, demonstration, false}, reason);
-    if (!window) {
-      ADD_FAILURE() << "no window: " << reason;
-      return;
-    }
-    host.attach(window.get());
-    machine.addObserver(window.get());
-  }
-  // The window's own name in X, to find it for screenshots and keys.
-  std::string search() const {
-    return "xdotool search --name " + window_testing::quoted("^" + name + "$");
-  }
-  void focus() const { ASSERT_TRUE(window_testing::run(search() + " windowfocus --sync")); }
-  void resize(int w, int h) const {
-    ASSERT_TRUE(window_testing::run(search() + " windowmove --sync 0 0 windowsize --sync " +
-                                    std::to_string(w) + " " + std::to_string(h)));
-  }
-  // Keys read within a few seconds (the window keeps pumping meanwhile).
-  std::string readKeys(std::size_t count) {
-    std::string keys;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (keys.size() < count && std::chrono::steady_clock::now() < end) {
-      if (window->keyReady()) {
-        keys.push_back(static_cast<char>(*window->nextKey()));
-      } else {
-        window->sleepFor(10);
-      }
-    }
-    return keys;
-  }
-
-  std::string name;
-  testing_support::TempFolder folder;
-  frontends::WindowHost host;
-  dos::Machine machine;
-  std::unique_ptr<frontends::WindowDisplay> window;
-};
-
-// The text screen drawn from the cells with the 8 x 16 font: 640 x 400.
-Image textPicture(const dos::Console& console) {
-  Image image{640, 400, std::vector<std::uint8_t>(640 * 400 * 3)};
-  for (int y = 0; y < 400; ++y)
-    for (int x = 0; x < 640; ++x) {
-      const dos::Cell& c = console.cell(x / 8 + 1, y / 16 + 1);
-      const bool ink = dos::kFont8x16[c.ch][y % 16] & (0x80 >> (x % 8));
-      const std::uint32_t rgb = ink ? kPalette[c.color] : kPalette[c.background];
-      std::uint8_t* p = &image.rgb[(static_cast<std::size_t>(y) * 640 + x) * 3];
-      p[0] = static_cast<std::uint8_t>(rgb >> 16);
-      p[1] = static_cast<std::uint8_t>(rgb >> 8);
-      p[2] = static_cast<std::uint8_t>(rgb);
-    }
-  return image;
-}
-
-Image graphicsPicture(const dos::Graphics& graphics) {
-  return {graphics.width(), graphics.height(), graphics.visibleRgb()};
-}
-
-struct Frame {
-  int x, y, width, height;
-};
-
-// Where the picture differs from what the window shows in the frame (black outside it): each
-// source pixel is looked up at its centre, so a text row stretched over 1.2 window rows is
-// still one colour there. Empty when they agree.
-std::string difference(const Image& shown, const Image& expected, Frame f, int windowWidth,
-                       int windowHeight) {
-  char line[200];
-  if (shown.width != windowWidth || shown.height != windowHeight) {
-    std::snprintf(line, sizeof line, "window is %d x %d, not %d x %d", shown.width, shown.height,
-                  windowWidth, windowHeight);
-    return line;
-  }
-  for (int sy = 0; sy < expected.height; ++sy)
-    for (int sx = 0; sx < expected.width; ++sx) {
-      const int wx = f.x + static_cast<int>((sx + 0.5) * f.width / expected.width);
-      const int wy = f.y + static_cast<int>((sy + 0.5) * f.height / expected.height);
-      if (shown.at(wx, wy) != expected.at(sx, sy)) {
-        std::snprintf(line, sizeof line, "picture pixel (%d, %d) shows %06X at (%d, %d), not %06X",
-                      sx, sy, shown.at(wx, wy), wx, wy, expected.at(sx, sy));
-        return line;
-      }
-    }
-  for (int y = 0; y < shown.height; ++y)
-    for (int x = 0; x < shown.width; ++x) {
-      const bool inside = x >= f.x && x < f.x + f.width && y >= f.y && y < f.y + f.height;
-      if (!inside && shown.at(x, y) != 0) {
-        std::snprintf(line, sizeof line, "border pixel (%d, %d) is %06X, not black", x, y,
-                      shown.at(x, y));
-        return line;
-      }
-    }
-  return {};
-}
-
-// Waits (pumping the window, as a program's wait does) until the screenshot shows the
-// picture; on failure leaves the screenshot beside the expected picture in the build folder.
-void expectShown(WindowRun& run, const Image& expected, Frame f, int windowWidth, int windowHeight,
-                 const std::string& what) {
-  std::string why = "no screenshot";
-  std::optional<Image> shown;
-  for (int attempt = 0; attempt < 60; ++attempt) {
-    run.window->sleepFor(50);
-    shown = window_testing::captureWindow(run.name);
-    if (!shown) continue;
-    why = difference(*shown, expected, f, windowWidth, windowHeight);
-    if (why.empty()) return;
-  }
-  const char* dir = std::getenv("SUITE_BUILD_DIR");
-  const std::string base = (fs::path(dir ? dir : fs::temp_directory_path().string()) /
-                            ("window-" + run.name + "-" + what))
-                               .string();
-  if (shown) window_testing::writePng(base + "-ACTUAL.png", *shown);
-  window_testing::writePng(base + "-EXPECTED.png", expected);
-  ADD_FAILURE() << what << ": " << why << " (pictures at " << base << "-*.png)";
-}
+class WindowDisplayTest : public window_testing::WindowTest {};
 
 void drawTextScreen(dos::Console& c) {
   c.setBackground(dos::Blue);
@@ -272,8 +119,7 @@ TEST_F(WindowDisplayTest, GraphicsScreenIsTheFramebufferPixelForPixel) {
 }
 
 TEST_F(WindowDisplayTest, KeysTypedInTheWindowArriveAsPcKeyCodes) {
-  if (!window_testing::haveProgram("xdotool"))
-    GTEST_SKIP() << "xdotool is not installed (package xdotool; scripts/setup.sh installs it)";
+  SKIP_WITHOUT_XDOTOOL();
   WindowRun run("window_test_keys");
   ASSERT_TRUE(run.window);
   run.window->sleepFor(100);
@@ -296,8 +142,7 @@ TEST_F(WindowDisplayTest, KeysTypedInTheWindowArriveAsPcKeyCodes) {
 }
 
 TEST_F(WindowDisplayTest, KestrelsWindowIsADemonstrationUntilTheKeyboardTakesOver) {
-  if (!window_testing::haveProgram("xdotool"))
-    GTEST_SKIP() << "xdotool is not installed (package xdotool; scripts/setup.sh installs it)";
+  SKIP_WITHOUT_XDOTOOL();
   WindowRun run("window_test_demo", true);
   ASSERT_TRUE(run.window);
   EXPECT_EQ(run.window->title(), "window_test_demo - demonstration");
@@ -313,8 +158,7 @@ TEST_F(WindowDisplayTest, KestrelsWindowIsADemonstrationUntilTheKeyboardTakesOve
 }
 
 TEST_F(WindowDisplayTest, PrtScSavesTheScreenUnderANewNameAndSaysSo) {
-  if (!window_testing::haveProgram("xdotool"))
-    GTEST_SKIP() << "xdotool is not installed (package xdotool; scripts/setup.sh installs it)";
+  SKIP_WITHOUT_XDOTOOL();
   WindowRun run("window_test_prtsc");
   ASSERT_TRUE(run.window);
   run.folder.write("window_test_prtsc-0001.png", "someone else's");
@@ -414,7 +258,7 @@ TEST(WindowDisplayOpen, WithoutADisplayThereIsNoWindowAndTheReasonIsGiven) {
   ScopedEnv driver("SDL_VIDEODRIVER", "x11");
   testing_support::TempFolder folder;
   frontends::WindowHost host;
-  dos::Machine machine(realTime(folder), host);
+  dos::Machine machine(window_testing::realTime(folder), host);
   std::string reason;
   EXPECT_EQ(frontends::openWindowDisplay(machine, {"kestrel", true, false}, reason), nullptr);
   EXPECT_NE(reason.find("no window display"), std::string::npos) << reason;
