@@ -15,14 +15,22 @@ status=0
 "$bin/kestrel" --display=headless --fast --snapshots="$out" "$@" || status=$?
 echo "kestrel played demo/protokol.dem headless: exit status $status"
 echo "snapshots in $out:"
-grep -c '"snapshot"' "$out/events.jsonl" | sed 's/^/  screens recorded: /'
-grep -c '"tone"' "$out/events.jsonl" | sed 's/^/  tones: /' || true
-tail -n 1 "$out/events.jsonl" | sed 's/^/  last event: /'
-for f in "$out"/*.txt; do
-  n=$(basename "$f" .txt)
-  title=$(grep -v '^ *$' "$f" | head -n 1 | sed 's/^[ ║╔═╗]*//; s/[ ║═╗]*$//')
-  printf '  %s  %s\n' "$n" "$title"
-done | awk 'prev != substr($0, 10) { print; prev = substr($0, 10) }'
+echo "  screens recorded: $(grep -c '"snapshot"' "$out/events.jsonl" || true)"
+echo "  tones: $(grep -c '"tone"' "$out/events.jsonl" || true)"
+echo "  last event: $(tail -n 1 "$out/events.jsonl")"
+# One line per recorded screen: its moment, and the first row that changed since the last one.
+prev=/dev/null
+while IFS= read -r line; do
+  case "$line" in *'"snapshot"'*) ;; *) continue ;; esac
+  n=$(printf '%s' "$line" | sed -E 's/.*"snapshot": ([0-9]+).*/\1/')
+  ms=$(printf '%s' "$line" | sed -E 's/.*"ms": ([0-9]+).*/\1/')
+  wait=$(printf '%s' "$line" | sed -E 's/.*"wait": "([a-z]+)".*/\1/')
+  mode=$(printf '%s' "$line" | sed -E 's/.*"mode": "([a-z]+)".*/\1/')
+  f=$(printf '%s/%05d.txt' "$out" "$n")
+  changed=$(awk 'NR == FNR { a[FNR] = $0; next } $0 != a[FNR] { gsub(/^ +| +$/, ""); print; exit }' "$prev" "$f" || true)
+  printf '  %5s %7s ms  %-8s %-8s %s\n' "$n" "$ms" "$wait" "$mode" "${changed:0:60}"
+  prev="$f"
+done <"$out/events.jsonl"
 echo "final screen:"
 last=$(ls "$out"/*.txt | tail -n 1)
 sed 's/^/  | /' "$last"

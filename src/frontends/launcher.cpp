@@ -3,45 +3,135 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
 
+#include "frontends/headless_host.h"
+#include "frontends/options.h"
+#include "frontends/snapshot_recorder.h"
+#include "frontends/terminal_display.h"
+#include "frontends/terminal_host.h"
+#include "frontends/terminal_session.h"
 #include "platform/machine.h"
 #include "platform/run_time_stop.h"
 
 namespace {
 
-// TODO(frontends): options, snapshots, terminal.
-class StdinHost : public dos::Host {
- public:
-  std::optional<std::uint8_t> nextKey() override {
-    unsigned char c;
-    if (::read(0, &c, 1) == 1) return c;
-    return std::nullopt;
-  }
-  bool keyReady() override { return true; }
+using frontends::Display;
+
+// The code DOS programs stopped with when the heap ran out.
+constexpr int kOutOfMemoryStatus = 203;
+
+struct Outcome {
+  int status = 0;
+  std::string message;  // for standard error, once the terminal is back in order
 };
+
+Outcome runProgram(const frontends::Options& options, Display display, const ProgramInfo& info,
+                   const std::function<int(dos::Machine&)>& program) {
+  dos::MachineOptions machineOptions;
+  machineOptions.virtualClock = options.fast;
+  machineOptions.graphicsHardware = !options.noGraphics;
+  machineOptions.currentDirectory = ".";
+
+  std::unique_ptr<frontends::TerminalSession> session;
+  std::unique_ptr<dos::Host> host;
+  frontends::TerminalHost* terminalHost = nullptr;
+  switch (display) {
+    case Display::Terminal: {
+      session = std::make_unique<frontends::TerminalSession>(STDIN_FILENO, STDOUT_FILENO);
+      auto keys = std::make_unique<frontends::TerminalHost>(STDIN_FILENO, session.get());
+      terminalHost = keys.get();
+      host = std::move(keys);
+      break;
+    }
+    case Display::Headless:
+      if (info.keyboardFromStdinWhenHeadless) {
+        host = std::make_unique<frontends::ByteKeysHost>(STDIN_FILENO);
+      } else {
+        host = std::make_unique<dos::NoKeysHost>();
+      }
+      break;
+    case Display::Window:
+      // The window display brings its own host and observer; it is not built yet, and
+      // launch() refuses this choice before it gets here.
+      return {2, info.name + ": no window display in this build"};
+  }
+
+  dos::Machine machine(machineOptions, *host);
+  std::optional<frontends::SnapshotRecorder> recorder;
+  if (!options.snapshotDir.empty()) {
+    recorder.emplace(machine, options.snapshotDir);
+    if (!recorder->ok()) return {2, info.name + ": " + recorder->error()};
+    machine.addObserver(&*recorder);
+  }
+  std::optional<frontends::TerminalDisplay> terminal;
+  if (display == Display::Terminal) {
+    terminal.emplace(machine, STDOUT_FILENO, session.get());
+    machine.addObserver(&*terminal);
+    terminalHost->onResize([&terminal] { terminal->present(); });
+  }
+
+  Outcome outcome;
+  try {
+    outcome.status = program(machine);
+  } catch (const dos::RunTimeStop& stop) {
+    outcome.status = stop.code();
+    if (stop.isRuntimeError()) {
+      // As DOS did: the line stands on the screen at the cursor.
+      machine.console.write(stop.line());
+      machine.console.endLine();
+      outcome.message = stop.line();
+    } else {
+      outcome.message = info.name + ": " + stop.line();
+    }
+  } catch (const std::bad_alloc&) {
+    outcome.status = kOutOfMemoryStatus;
+    outcome.message = info.name + ": out of memory";
+  }
+  try {
+    machine.end(outcome.status);
+  } catch (const std::bad_alloc&) {
+    outcome.status = kOutOfMemoryStatus;
+    outcome.message = info.name + ": out of memory";
+  }
+  if (terminal) terminal->finish();
+  if (session) session->restore();
+  return outcome;
+}
 
 }  // namespace
 
 int launch(int argc, char** argv, const ProgramInfo& info,
            const std::function<int(dos::Machine&)>& program) {
-  dos::MachineOptions options;
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--fast")) options.virtualClock = true;
-    if (!std::strcmp(argv[i], "--no-graphics")) options.graphicsHardware = false;
+  const frontends::ParsedOptions parsed = frontends::parseOptions(argc, argv);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for the options.\n", info.name.c_str(),
+                 parsed.error.c_str(), info.name.c_str());
+    return 2;
   }
-  StdinHost stdinHost;
-  dos::NoKeysHost noKeys;
-  dos::Host& host = info.keyboardFromStdinWhenHeadless ? static_cast<dos::Host&>(stdinHost)
-                                                       : static_cast<dos::Host&>(noKeys);
-  dos::Machine machine(options, host);
-  int status = 0;
-  try {
-    status = program(machine);
-  } catch (const dos::RunTimeStop& stop) {
-    status = stop.code();
-    std::fprintf(stderr, "%s\n", stop.line().c_str());
+  const frontends::Options& options = parsed.options;
+  if (options.help) {
+    std::fputs(frontends::helpText(info.name, info.description, info.keyboardFromStdinWhenHeadless)
+                   .c_str(),
+               stdout);
+    return 0;
   }
-  machine.end(status);
-  return status;
+  if (options.version) {
+    std::printf("%s %s\n", info.name.c_str(), SUITE_VERSION);
+    return 0;
+  }
+  const Display display = options.display.value_or(frontends::defaultDisplay());
+  if (display == Display::Window && !frontends::windowFrontendBuilt()) {
+    std::fprintf(stderr,
+                 "%s: this build has no window display; use --display=terminal or "
+                 "--display=headless\n",
+                 info.name.c_str());
+    return 2;
+  }
+  std::fflush(stdout);
+  const Outcome outcome = runProgram(options, display, info, program);
+  if (!outcome.message.empty()) std::fprintf(stderr, "%s\n", outcome.message.c_str());
+  return outcome.status;
 }

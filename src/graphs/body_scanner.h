@@ -1,7 +1,7 @@
 // A fast reader of a result file's body with the text file's own rules (characters, line
 // skips, number tokens, the character 26 at the end), working on the buffered bytes so that
-// large files are read at the speed of the disk. It counts the line feeds it takes, for
-// messages that name a line.
+// large files are read at the speed of the disk. It counts the line ends it takes (CR LF, a
+// lone CR, a lone LF), for messages that name a line.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,7 @@
 
 class BodyScanner {
  public:
-  explicit BodyScanner(dos::TextFile& file)
-      : file_(file), line_(file.lineNumber()), syncedLine_(line_) {}
+  explicit BodyScanner(dos::TextFile& file) : file_(file), line_(file.lineNumber()) {}
   ~BodyScanner() { sync(); }
   BodyScanner(const BodyScanner&) = delete;
   BodyScanner& operator=(const BodyScanner&) = delete;
@@ -27,7 +26,7 @@ class BodyScanner {
     const int c = peek();
     if (c < 0 || c == kEndOfText) return kEndOfText;
     ++p_;
-    if (c == '\n') ++line_;
+    taken(static_cast<std::uint8_t>(c));
     return static_cast<std::uint8_t>(c);
   }
 
@@ -35,25 +34,22 @@ class BodyScanner {
   void skipLine() {
     for (;;) {
       if (p_ == end_ && !refill()) return;
-      while (p_ < end_) {
-        const std::uint8_t c = *p_;
-        if (c > kEndOfText) {
+      const std::uint8_t* p = p_;
+      while (p<end_&& * p> kEndOfText) ++p;
+      if (p != p_) afterCr_ = false;
+      p_ = p;
+      if (p_ == end_) continue;
+      const std::uint8_t c = *p_;
+      if (c == kEndOfText) return;
+      ++p_;
+      taken(c);
+      if (c == '\n') return;
+      if (c == '\r') {
+        if (peek() == '\n') {
           ++p_;
-          continue;
+          taken('\n');
         }
-        if (c == kEndOfText) return;
-        ++p_;
-        if (c == '\n') {
-          ++line_;
-          return;
-        }
-        if (c == '\r') {
-          if (peek() == '\n') {
-            ++p_;
-            ++line_;
-          }
-          return;
-        }
+        return;
       }
     }
   }
@@ -121,16 +117,20 @@ class BodyScanner {
       if (c == '\n') break;
       if (c == '\r') {
         if (p + 1 == end) return false;
+        ++line_;
         if (p[1] != '\n') {
           p_ = p + 1;  // a lone CR ends the line
+          afterCr_ = true;
           return true;
         }
-        ++p;
-        break;
+        p_ = p + 2;
+        afterCr_ = false;
+        return true;
       }
     }
-    p_ = p + 1;
+    p_ = p + 1;  // an LF after other characters
     ++line_;
+    afterCr_ = false;
     return true;
   }
 
@@ -210,9 +210,19 @@ class BodyScanner {
 
   // Hands the bytes taken back to the file.
   void sync() {
-    file_.consumeBytes(static_cast<std::size_t>(p_ - begin_), line_ - syncedLine_);
+    file_.consumeBytes(static_cast<std::size_t>(p_ - begin_));
     begin_ = p_;
-    syncedLine_ = line_;
+  }
+
+  // Counts the line end that a taken byte makes: a CR, or an LF not right after a CR.
+  void taken(std::uint8_t c) {
+    if (c == '\r') {
+      ++line_;
+      afterCr_ = true;
+      return;
+    }
+    if (c == '\n' && !afterCr_) ++line_;
+    afterCr_ = false;
   }
 
   void skipBlanks() {
@@ -220,7 +230,7 @@ class BodyScanner {
       if (p_ == end_ && !refill()) return;
       const std::uint8_t c = *p_;
       if (c > ' ' || c == kEndOfText) return;
-      if (c == '\n') ++line_;
+      taken(c);
       ++p_;
     }
   }
@@ -231,7 +241,8 @@ class BodyScanner {
     skipBlanks();
     const std::uint8_t* start = p_;
     std::size_t n = 0;
-    while (p_ < end_ && n<maxLength&& * p_> ' ') ++p_, ++n;
+    while (p_ < end_ && n < maxLength && (*p_ > ' ')) ++p_, ++n;
+    if (n > 0) afterCr_ = false;
     if (p_ < end_ || n == maxLength) return {reinterpret_cast<const char*>(start), n};
     for (std::size_t i = 0; i < n; ++i) token_[i] = static_cast<char>(start[i]);
     while (n < maxLength) {
@@ -239,6 +250,7 @@ class BodyScanner {
       if (c <= ' ') break;
       token_[n++] = static_cast<char>(c);
       ++p_;
+      afterCr_ = false;
     }
     return {token_, n};
   }
@@ -248,7 +260,7 @@ class BodyScanner {
   const std::uint8_t* p_ = nullptr;
   const std::uint8_t* end_ = nullptr;
   std::uint64_t line_;
-  std::uint64_t syncedLine_;  // line_ when the bytes taken were last handed back
+  bool afterCr_ = false;  // the last byte taken was a CR
   int error_ = 0;
   char token_[64] = {};
 };

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -10,23 +11,25 @@ namespace dos {
 namespace {
 constexpr std::size_t kBufferSize = 1 << 18;
 
-// The LF bytes in [p, end), eight at a time.
-std::uint64_t countLineFeeds(const std::uint8_t* p, const std::uint8_t* end) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kLow7 = 0x7f7f7f7f7f7f7f7full;
-  std::uint64_t n = 0;
-  for (; end - p >= 8; p += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    const std::uint64_t x = w ^ (kOnes * '\n');  // LF bytes become zero
-    const std::uint64_t nonZero = ((x & kLow7) + kLow7) | x;
-    n += (((~nonZero & ~kLow7) >> 7) * kOnes) >> 56;  // one bit per LF, summed
+// Line ends in [begin, end): every CR, and every LF that does not follow a CR. afterCr tells
+// whether the byte before begin was a CR, and is left telling it for the byte before end.
+std::uint64_t countLineEnds(const std::uint8_t* begin, const std::uint8_t* end, bool& afterCr) {
+  if (begin == end) return 0;
+  auto n = static_cast<std::uint64_t>(std::count(begin, end, '\n'));
+  if (afterCr && *begin == '\n') --n;
+  for (const std::uint8_t* p = begin;; ++p) {
+    p = static_cast<const std::uint8_t*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
+    if (p == nullptr) break;
+    if (p + 1 == end || p[1] != '\n') ++n;  // a CR LF pair was counted at its LF
   }
-  for (; p < end; ++p) n += *p == '\n';
+  afterCr = end[-1] == '\r';
   return n;
 }
-}
+}  // namespace
 
-ByteReader::ByteReader(int fd) : fd_(fd), buffer_(kBufferSize) { data_ = buffer_.data(); }
+ByteReader::ByteReader(int fd) : fd_(fd), buffer_(kBufferSize) {
+  data_ = buffer_.data();
+}
 
 ByteReader::ByteReader(std::string content) : memory_(std::move(content)) {
   data_ = reinterpret_cast<const std::uint8_t*>(memory_.data());
@@ -39,11 +42,9 @@ ByteReader::~ByteReader() {
 
 bool ByteReader::refill() {
   if (fd_ < 0 || failed_) return false;
-  linesBefore_ += countedLines_ + countLineFeeds(data_ + countedPos_, data_ + end_);
-  countedPos_ = 0;
-  countedLines_ = 0;
+  linesCounted_ += countLineEnds(data_ + countedTo_, data_ + end_, afterCr_);
   consumedBefore_ += end_;
-  pos_ = end_ = 0;
+  pos_ = end_ = countedTo_ = 0;
   for (;;) {
     const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
     if (n > 0) {
@@ -59,9 +60,9 @@ bool ByteReader::refill() {
 }
 
 std::uint64_t ByteReader::lineNumber() const {
-  countedLines_ += countLineFeeds(data_ + countedPos_, data_ + pos_);
-  countedPos_ = pos_;
-  return 1 + linesBefore_ + countedLines_;
+  linesCounted_ += countLineEnds(data_ + countedTo_, data_ + pos_, afterCr_);
+  countedTo_ = pos_;
+  return 1 + linesCounted_;
 }
 
 }  // namespace dos

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace dos {
@@ -28,24 +27,21 @@ class ByteReader {
     if (pos_ < end_) return data_[pos_++];
     return refill() ? data_[pos_++] : -1;
   }
-  // The bytes buffered at the position, refilling first when none are; empty at the end.
-  std::string_view window() {
-    if (pos_ >= end_ && !refill()) return {};
-    return {reinterpret_cast<const char*>(data_ + pos_), end_ - pos_};
+  // The buffered bytes from the position on, refilling when none are left; empty at the end.
+  // Scanning them and then skip() is the fast way through long runs.
+  std::size_t available() {
+    if (pos_ < end_ || refill()) return end_ - pos_;
+    return 0;
   }
-  // Takes n bytes of the window, which hold this many line feeds.
-  void advance(std::size_t n, std::uint64_t lineFeeds) {
-    if (countedPos_ == pos_) {
-      countedPos_ += n;
-      countedLines_ += lineFeeds;
-    }
-    pos_ += n;
-  }
+  const std::uint8_t* current() const { return data_ + pos_; }
+  // Takes n of the available bytes.
+  void skip(std::size_t n) { pos_ += n; }
   // True after a read of the file failed (not at its end).
   bool failed() const { return failed_; }
   std::uint64_t position() const { return consumedBefore_ + pos_; }
-  // Line number (1-based) of the position, counting LF bytes consumed. Counts only the bytes
-  // taken since the last call, so asking on every line stays cheap.
+  // Line number (1-based) of the position: one more than the line ends consumed, where CR LF,
+  // a lone CR and a lone LF each end a line. Cheap when asked often: it counts only the bytes
+  // consumed since the last call.
   std::uint64_t lineNumber() const;
 
  private:
@@ -56,10 +52,10 @@ class ByteReader {
   const std::uint8_t* data_ = nullptr;
   std::size_t pos_ = 0, end_ = 0;
   std::uint64_t consumedBefore_ = 0;
-  std::uint64_t linesBefore_ = 0;
-  // Line feeds in the buffer before countedPos_ (a cache of lineNumber).
-  mutable std::size_t countedPos_ = 0;
-  mutable std::uint64_t countedLines_ = 0;
+  // Line ends in the bytes before countedTo_ of this buffer (and in earlier buffers).
+  mutable std::uint64_t linesCounted_ = 0;
+  mutable std::size_t countedTo_ = 0;
+  mutable bool afterCr_ = false;
   bool failed_ = false;
   std::string memory_;
 };

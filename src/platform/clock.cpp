@@ -11,7 +11,9 @@ constexpr int kBellMs = 100;
 }  // namespace
 
 Clock::Clock(bool virtualTime, Host& host, const std::vector<MachineObserver*>& observers)
-    : virtual_(virtualTime), host_(host), observers_(observers),
+    : virtual_(virtualTime),
+      host_(host),
+      observers_(observers),
       start_(std::chrono::steady_clock::now()) {}
 
 std::int64_t Clock::nowMs() const {

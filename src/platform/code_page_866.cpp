@@ -4,8 +4,9 @@
 
 namespace dos {
 
-
-char32_t glyphOf(std::uint8_t byte) { return detail::kGlyphTable[byte]; }
+char32_t glyphOf(std::uint8_t byte) {
+  return detail::kGlyphTable[byte];
+}
 
 std::optional<std::uint8_t> byteOf(char32_t ch) {
   int b = detail::byteOfConst(static_cast<long>(ch));
@@ -63,8 +64,8 @@ std::string toUtf8Glyphs(std::string_view cp866) {
 
 std::uint8_t toLower(std::uint8_t byte) {
   if (byte >= 'A' && byte <= 'Z') return static_cast<std::uint8_t>(byte + 32);
-  if (byte >= 128 && byte <= 143) return static_cast<std::uint8_t>(byte + 32);   // А-П
-  if (byte >= 144 && byte <= 159) return static_cast<std::uint8_t>(byte + 80);   // Р-Я
+  if (byte >= 128 && byte <= 143) return static_cast<std::uint8_t>(byte + 32);  // А-П
+  if (byte >= 144 && byte <= 159) return static_cast<std::uint8_t>(byte + 80);  // Р-Я
   if (byte >= 240 && byte <= 247 && byte % 2 == 0) return static_cast<std::uint8_t>(byte + 1);
   return byte;
 }

@@ -1,13 +1,19 @@
 #include "platform/console.h"
 
+#include <algorithm>
+
 #include "platform/pascal_format.h"
 
 namespace dos {
 
 Console::Console() = default;
 
-void Console::setTextColor(int color) { color_ = color & 15; }
-void Console::setBackground(int color) { background_ = color & 7; }
+void Console::setTextColor(int color) {
+  color_ = color & 15;
+}
+void Console::setBackground(int color) {
+  background_ = color & 7;
+}
 
 void Console::setWindow(int left, int top, int right, int bottom) {
   if (left < 1 || top < 1 || right > kColumns || bottom > kRows || left > right || top > bottom)
@@ -37,12 +43,20 @@ void Console::moveCursor(int column, int row) {
 }
 
 void Console::scrollUp() {
-  for (int row = winTop_; row < winBottom_; ++row)
-    for (int column = winLeft_; column <= winRight_; ++column)
-      cells_[index(column, row)] = cells_[index(column, row + 1)];
+  // Rows of the window move up one by one; a full-width window is one contiguous block.
+  const int width = winRight_ - winLeft_ + 1;
+  auto* cells = cells_.data();
+  if (width == kColumns) {
+    std::copy(cells + index(1, winTop_ + 1), cells + index(1, winBottom_ + 1),
+              cells + index(1, winTop_));
+  } else {
+    for (int row = winTop_; row < winBottom_; ++row)
+      std::copy(cells + index(winLeft_, row + 1), cells + index(winLeft_, row + 1) + width,
+                cells + index(winLeft_, row));
+  }
   const Cell blank{' ', static_cast<std::uint8_t>(color_), static_cast<std::uint8_t>(background_)};
-  for (int column = winLeft_; column <= winRight_; ++column)
-    cells_[index(column, winBottom_)] = blank;
+  std::fill(cells + index(winLeft_, winBottom_), cells + index(winLeft_, winBottom_) + width,
+            blank);
 }
 
 void Console::lineFeed() {
@@ -90,13 +104,17 @@ void Console::writeChar(std::uint8_t ch, int width) {
   ++version_;
 }
 
-void Console::writeInteger(long long value, int width) { write(formatInteger(value, width)); }
+void Console::writeInteger(long long value, int width) {
+  write(formatInteger(value, width));
+}
 
 void Console::writeReal(double value, int width, int decimals) {
   write(decimals < 0 ? formatExponent(value, width) : formatFixed(value, width, decimals));
 }
 
-void Console::writeExponent(double value, int width) { write(formatExponent(value, width)); }
+void Console::writeExponent(double value, int width) {
+  write(formatExponent(value, width));
+}
 
 void Console::endLine() {
   cursorX_ = winLeft_;

@@ -12,13 +12,27 @@
 namespace dos {
 
 enum Color : int {
-  Black, Blue, Green, Cyan, Red, Magenta, Brown, LightGray,
-  DarkGray, LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White
+  Black,
+  Blue,
+  Green,
+  Cyan,
+  Red,
+  Magenta,
+  Brown,
+  LightGray,
+  DarkGray,
+  LightBlue,
+  LightGreen,
+  LightCyan,
+  LightRed,
+  LightMagenta,
+  Yellow,
+  White
 };
 
 struct Cell {
   std::uint8_t ch = ' ';
-  std::uint8_t color = LightGray;  // text colour 0-15
+  std::uint8_t color = LightGray;   // text colour 0-15
   std::uint8_t background = Black;  // 0-7
   bool operator==(const Cell&) const = default;
 };

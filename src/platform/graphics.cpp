@@ -73,7 +73,9 @@ void Graphics::GetAspectRatio(std::uint16_t& xasp, std::uint16_t& yasp) const {
   xasp = static_cast<std::uint16_t>(height_ * 10000L * 4 / (width_ * 3L));
 }
 
-void Graphics::SetColor(int color) { color_ = color & 15; }
+void Graphics::SetColor(int color) {
+  color_ = color & 15;
+}
 
 void Graphics::SetBkColor(int color) {
   bkColor_ = color & 15;
@@ -140,7 +142,9 @@ void Graphics::OutText(std::string_view text) {
   posX_ += TextWidth(text);
 }
 
-void Graphics::SetTextStyle(int, int, int size) { size_ = size < 1 ? 1 : size > 10 ? 10 : size; }
+void Graphics::SetTextStyle(int, int, int size) {
+  size_ = size < 1 ? 1 : size > 10 ? 10 : size;
+}
 
 int Graphics::visibleColor(int x, int y) const {
   const int c = GetPixel(x, y);

@@ -34,7 +34,9 @@ std::uint8_t Keyboard::readKey() {
   return key;
 }
 
-bool Keyboard::keyPressed() { return fill(false); }
+bool Keyboard::keyPressed() {
+  return fill(false);
+}
 
 void Keyboard::waitUntilKeyPressed() {
   if (!pending_.empty()) return;

@@ -11,7 +11,9 @@ Machine::Machine(const MachineOptions& options, Host& host)
   console.onBell([this] { clock.bell(); });
 }
 
-void Machine::addObserver(MachineObserver* observer) { observers_.push_back(observer); }
+void Machine::addObserver(MachineObserver* observer) {
+  observers_.push_back(observer);
+}
 
 void Machine::waitBegins(WaitKind kind) {
   for (auto* o : observers_) o->waitBegins(kind);

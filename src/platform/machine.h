@@ -9,12 +9,12 @@
 #include "platform/console.h"
 #include "platform/directory_search.h"
 #include "platform/dos_path.h"
-#include "platform/text_file.h"
-#include "platform/word_file.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/machine_observer.h"
+#include "platform/text_file.h"
+#include "platform/word_file.h"
 
 namespace dos {
 

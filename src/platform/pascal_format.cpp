@@ -42,7 +42,9 @@ std::string padLeft(std::string text, int width) {
   return text;
 }
 
-std::string formatInteger(long long value, int width) { return padLeft(std::to_string(value), width); }
+std::string formatInteger(long long value, int width) {
+  return padLeft(std::to_string(value), width);
+}
 
 std::string formatFixed(double value, int width, int decimals) {
   if (!std::isfinite(value)) return nonFinite(value, width);

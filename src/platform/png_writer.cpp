@@ -6,7 +6,8 @@
 
 namespace dos {
 
-bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
+bool writePng(const std::string& path, int width, int height,
+              const std::vector<std::uint8_t>& rgb) {
   if (rgb.size() < static_cast<std::size_t>(width) * height * 3) return false;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;

@@ -18,6 +18,8 @@ RunTimeStop::RunTimeStop(int code)
 RunTimeStop::RunTimeStop(int status, std::string explanation)
     : std::runtime_error(std::move(explanation)), code_(status), runtimeError_(false) {}
 
-void runTimeStop(int code) { throw RunTimeStop(code); }
+void runTimeStop(int code) {
+  throw RunTimeStop(code);
+}
 
 }  // namespace dos

@@ -1,5 +1,6 @@
 #include "platform/text_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -10,9 +11,14 @@ namespace dos {
 
 namespace {
 constexpr int kEndOfText = 26;
-constexpr int kFileNotOpen = 103;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLineEndOrEndOfText(std::uint8_t c) {
+  return c == '\r' || c == '\n' || c == kEndOfText;
+}
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -58,6 +64,7 @@ bool parsePascalReal(std::string_view t, double& value) {
   std::string_view body = t;
   if (!body.empty() && (body[0] == '+' || body[0] == '-')) body.remove_prefix(1);
   std::size_t i = 0, digits = 0;
+  bool negativeExponent = false;
   while (i < body.size() && isDigit(body[i])) ++i, ++digits;
   if (i < body.size() && body[i] == '.') {
     ++i;
@@ -66,7 +73,7 @@ bool parsePascalReal(std::string_view t, double& value) {
   if (digits == 0) return false;
   if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
     ++i;
-    if (i < body.size() && (body[i] == '+' || body[i] == '-')) ++i;
+    if (i < body.size() && (body[i] == '+' || body[i] == '-')) negativeExponent = body[i++] == '-';
     std::size_t expDigits = 0;
     while (i < body.size() && isDigit(body[i])) ++i, ++expDigits;
     if (expDigits == 0) return false;
@@ -74,30 +81,18 @@ bool parsePascalReal(std::string_view t, double& value) {
   if (i != body.size()) return false;
   double v = 0;
   const auto r = std::from_chars(body.data(), body.data() + body.size(), v);
-  if (r.ec != std::errc() || r.ptr != body.data() + body.size()) return false;
+  if (r.ptr != body.data() + body.size()) return false;
+  if (r.ec == std::errc::result_out_of_range) {
+    // Too small to hold is zero (a token has too few digits for a negative exponent to
+    // overflow); too large is a bad number.
+    if (!negativeExponent) return false;
+    v = 0;
+  } else if (r.ec != std::errc()) {
+    return false;
+  }
   value = !t.empty() && t[0] == '-' ? -v : v;
   return true;
 }
-
-TextFile::TextFile() = default;
-TextFile::~TextFile() = default;
-TextFile::TextFile(TextFile&&) noexcept = default;
-TextFile& TextFile::operator=(TextFile&&) noexcept = default;
-
-int TextFile::open(const FileSystem& fs, std::string_view dosPath) {
-  close();
-  int fd = -1;
-  const int result = fs.openForReading(dosPath, fd);
-  if (result == kOk) in_ = std::make_unique<ByteReader>(fd);
-  return result;
-}
-
-void TextFile::openMemory(std::string content) {
-  in_ = std::make_unique<ByteReader>(std::move(content));
-  error_ = 0;
-}
-
-void TextFile::close() { in_.reset(); }
 
 int TextFile::peek() {
   if (!in_) {
@@ -108,6 +103,23 @@ int TextFile::peek() {
   if (c < 0 && in_->failed()) fail(kReadPastEnd);
   return c;
 }
+
+std::size_t TextFile::available() {
+  if (!in_) {
+    fail(kFileNotOpen);
+    return 0;
+  }
+  const std::size_t n = in_->available();
+  if (n == 0 && in_->failed()) fail(kReadPastEnd);
+  return n;
+}
+
+std::string_view TextFile::bufferedBytes() {
+  const std::size_t n = available();
+  return {reinterpret_cast<const char*>(n ? in_->current() : nullptr), n};
+}
+
+void TextFile::consumeBytes(std::size_t n) { in_->skip(n); }
 
 bool TextFile::eof() {
   const int c = peek();
@@ -129,40 +141,59 @@ std::uint8_t TextFile::readChar() {
 std::string TextFile::readString(std::size_t maxLength) {
   std::string s;
   while (s.size() < maxLength) {
-    const int c = peek();
-    if (c < 0 || c == kEndOfText || c == '\r' || c == '\n') break;
-    in_->get();
-    s += static_cast<char>(c);
+    const std::size_t n = available();
+    if (n == 0) break;
+    const std::uint8_t* p = in_->current();
+    const std::size_t limit = std::min(n, maxLength - s.size());
+    std::size_t k = 0;
+    while (k < limit && !isLineEndOrEndOfText(p[k])) ++k;
+    s.append(reinterpret_cast<const char*>(p), k);
+    in_->skip(k);
+    if (k < n) break;  // at a line end, or the maximum reached
   }
   return s;
 }
 
 void TextFile::skipLine() {
   for (;;) {
-    const int c = peek();
-    if (c < 0 || c == kEndOfText) return;
-    in_->get();
-    if (c == '\n') return;
-    if (c == '\r') {
-      if (peek() == '\n') in_->get();
-      return;
-    }
+    const std::size_t n = available();
+    if (n == 0) return;
+    const std::uint8_t* p = in_->current();
+    std::size_t k = 0;
+    while (k < n && !isLineEndOrEndOfText(p[k])) ++k;
+    in_->skip(k);
+    if (k == n) continue;
+    const std::uint8_t c = p[k];
+    if (c == kEndOfText) return;
+    in_->skip(1);
+    if (c == '\r' && peek() == '\n') in_->get();
+    return;
   }
 }
 
 std::string_view TextFile::token(std::size_t maxLength) {
   for (;;) {
-    const int c = peek();
-    if (c < 0 || c == kEndOfText || c > ' ') break;
-    in_->get();
+    const std::size_t n = available();
+    if (n == 0) break;
+    const std::uint8_t* p = in_->current();
+    std::size_t k = 0;
+    while (k < n && p[k] <= ' ' && p[k] != kEndOfText) ++k;
+    in_->skip(k);
+    if (k < n) break;
   }
-  std::size_t n = 0;
-  while (n < maxLength) {
-    const int c = peek();
-    if (c <= ' ') break;
-    token_[n++] = static_cast<char>(in_->get());
+  std::size_t length = 0;
+  while (length < maxLength) {
+    const std::size_t n = available();
+    if (n == 0) break;
+    const std::uint8_t* p = in_->current();
+    const std::size_t limit = std::min(n, maxLength - length);
+    std::size_t k = 0;
+    while (k < limit && p[k] > ' ') token_[length + k] = static_cast<char>(p[k]), ++k;
+    in_->skip(k);
+    length += k;
+    if (k < limit) break;
   }
-  return {token_.data(), n};
+  return {token_.data(), length};
 }
 
 std::int32_t TextFile::readInteger() {
@@ -188,32 +219,8 @@ double TextFile::readReal() {
 }
 
 bool TextFile::atEndOfTokens() {
-  for (;;) {
-    const int c = peek();
-    if (c < 0 || c == kEndOfText) return true;
-    if (c > ' ') return false;
-    in_->get();
-  }
-}
-
-std::string_view TextFile::bufferedBytes() {
-  if (!in_) {
-    fail(kFileNotOpen);
-    return {};
-  }
-  const std::string_view w = in_->window();
-  if (w.empty() && in_->failed()) fail(kReadPastEnd);
-  return w;
-}
-
-void TextFile::consumeBytes(std::size_t n, std::uint64_t lineFeeds) {
-  in_->advance(n, lineFeeds);
-}
-
-int TextFile::ioResult() {
-  const int e = error_;
-  error_ = 0;
-  return e;
+  token(0);  // skips what a token read would skip
+  return eof();
 }
 
 std::uint64_t TextFile::position() const {

@@ -31,15 +31,21 @@ void KeyScript::openKeyScript() {
   if (result != dos::kOk) dos::runTimeStop(result);
 }
 
-void KeyScript::openText(std::string text) { file_.openMemory(std::move(text)); }
+void KeyScript::openText(std::string text) {
+  file_.openMemory(std::move(text));
+}
 
 void KeyScript::check() {
   if (const int error = file_.ioResult(); error != 0) dos::runTimeStop(error);
 }
 
-bool KeyScript::exhausted() { return file_.atEndOfTokens(); }
+bool KeyScript::exhausted() {
+  return file_.atEndOfTokens();
+}
 
-std::uint8_t KeyScript::keyAfterScript() { return machine_.keyboard.readKey(); }
+std::uint8_t KeyScript::keyAfterScript() {
+  return machine_.keyboard.readKey();
+}
 
 std::uint8_t KeyScript::readScriptKey() {
   if (exhausted()) return keyAfterScript();

@@ -8,5 +8,6 @@ namespace dos {
 class Machine;
 }
 
-// Runs until Esc on the title screen; returns the exit status (0).
+// Runs until Esc on the title screen; returns the exit status (0). Keys come from the
+// machine's keyboard; a slide or caption file that cannot be read stops the program.
 int runViewer(dos::Machine& machine, const ViewerBuild& build);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/code_page_866.h"
+#include "platform/run_time_stop.h"
 
 namespace testing_support {
 
@@ -48,15 +49,29 @@ static dos::MachineOptions testOptions(const TempFolder& folder, bool graphics) 
 TestMachine::TestMachine(std::string keys, bool graphics)
     : host(std::move(keys)), machine(testOptions(folder, graphics), host) {}
 
+KestrelRun::KestrelRun(std::string scriptText, std::string keys) : t(std::move(keys)) {
+  script.openText(std::move(scriptText));
+}
+
+int KestrelRun::run() {
+  try {
+    return runKestrel(kestrel);
+  } catch (const dos::RunTimeStop& stop) {
+    return stop.code();
+  }
+}
+
 std::string screenRow(const dos::Console& console, int row) {
   return dos::toUtf8Glyphs(console.rowText(row));
 }
 
 std::string screenText(const dos::Console& console, int column, int row, int length) {
-  return dos::toUtf8Glyphs(
-      console.rowText(row).substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length)));
+  return dos::toUtf8Glyphs(console.rowText(row).substr(static_cast<std::size_t>(column - 1),
+                                                       static_cast<std::size_t>(length)));
 }
 
-std::string dosText(std::string_view utf8) { return dos::fromUtf8(utf8); }
+std::string dosText(std::string_view utf8) {
+  return dos::fromUtf8(utf8);
+}
 
 }  // namespace testing_support

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "shell/kestrel.h"
 
 namespace testing_support {
 
@@ -52,12 +53,23 @@ struct EventLog : dos::MachineObserver {
     std::int64_t startMs, lengthMs;
   };
   explicit EventLog(dos::Machine& m) : machine(m) { m.addObserver(this); }
-  void waitBegins(dos::WaitKind kind) override { waits.push_back({kind, machine.clock.nowMs()}); }
+  // Each wait keeps a copy of the text screen as it stood then.
+  void waitBegins(dos::WaitKind kind) override {
+    waits.push_back({kind, machine.clock.nowMs()});
+    screens.push_back(machine.console);
+  }
+  void delayBegins(int ms) override { delays.push_back({ms, machine.console}); }
   void toneSounded(int hz, std::int64_t start, std::int64_t length) override {
     tones.push_back({hz, start, length});
   }
+  struct Delay {
+    int ms;
+    dos::Console screen;
+  };
   dos::Machine& machine;
   std::vector<Wait> waits;
+  std::vector<dos::Console> screens;
+  std::vector<Delay> delays;
   std::vector<Tone> tones;
 };
 
@@ -68,6 +80,17 @@ struct TestMachine {
   ScriptedKeysHost host;
   dos::Machine machine;
   EventLog log{machine};
+};
+
+// kestrel on a test machine, playing a key script given as text.
+struct KestrelRun {
+  explicit KestrelRun(std::string script, std::string keys = {});
+  // Runs the program; the exit status, or the code of a run-time stop.
+  int run();
+  TestMachine t;
+  KeyScript script{t.machine};
+  ProgramState state;
+  Kestrel kestrel{t.machine, script, state};
 };
 
 // Code page 866 text of the screen row (80 characters), as UTF-8.

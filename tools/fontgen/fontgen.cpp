@@ -55,9 +55,12 @@ bool loadPsf1(const char* path, Font& font) {
 // Glyphs the fonts lack, drawn with their nearest neighbours.
 char32_t substitute(char32_t ch) {
   switch (ch) {
-    case 0x25BA: return 0x25B6;
-    case 0x25C4: return 0x25C0;
-    default: return ch;
+    case 0x25BA:
+      return 0x25B6;
+    case 0x25C4:
+      return 0x25C0;
+    default:
+      return ch;
   }
 }
 
@@ -94,11 +97,13 @@ int main(int argc, char** argv) {
   }
   Font f8, f16;
   if (!loadPsf1(argv[1], f8) || f8.height != 8) {
-    std::fprintf(stderr, "fontgen: cannot read 8 x 8 font %s (install console-setup-linux)\n", argv[1]);
+    std::fprintf(stderr, "fontgen: cannot read 8 x 8 font %s (install console-setup-linux)\n",
+                 argv[1]);
     return 1;
   }
   if (!loadPsf1(argv[2], f16) || f16.height != 16) {
-    std::fprintf(stderr, "fontgen: cannot read 8 x 16 font %s (install console-setup-linux)\n", argv[2]);
+    std::fprintf(stderr, "fontgen: cannot read 8 x 16 font %s (install console-setup-linux)\n",
+                 argv[2]);
     return 1;
   }
   std::string tmp = std::string(argv[3]) + ".tmp";

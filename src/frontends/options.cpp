@@ -1,0 +1,148 @@
+#include "frontends/options.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
+
+namespace frontends {
+
+namespace {
+
+// "--name=value" split at the first "="; hasValue false for a plain "--name".
+struct Argument {
+  std::string_view name;
+  std::string_view value;
+  bool hasValue = false;
+};
+
+Argument split(std::string_view arg) {
+  const auto eq = arg.find('=');
+  if (eq == std::string_view::npos) return {arg, {}, false};
+  return {arg.substr(0, eq), arg.substr(eq + 1), true};
+}
+
+std::optional<Display> displayNamed(std::string_view name) {
+  if (name == "window") return Display::Window;
+  if (name == "terminal") return Display::Terminal;
+  if (name == "headless") return Display::Headless;
+  return std::nullopt;
+}
+
+bool isSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+ParsedOptions parseOptions(const std::vector<std::string>& args) {
+  ParsedOptions result;
+  Options& o = result.options;
+  for (const std::string& text : args) {
+    const Argument a = split(text);
+    bool* flag = nullptr;
+    if (a.name == "--fast") {
+      flag = &o.fast;
+    } else if (a.name == "--no-graphics") {
+      flag = &o.noGraphics;
+    } else if (a.name == "--mute") {
+      flag = &o.mute;
+    } else if (a.name == "--help") {
+      flag = &o.help;
+    } else if (a.name == "--version") {
+      flag = &o.version;
+    }
+    if (flag) {
+      if (a.hasValue) {
+        result.error = "option '" + std::string(a.name) + "' takes no value";
+        return result;
+      }
+      *flag = true;
+    } else if (a.name == "--display") {
+      const auto display = a.hasValue ? displayNamed(a.value) : std::nullopt;
+      if (!display) {
+        result.error = "--display takes window, terminal or headless (--display=terminal)";
+        if (a.hasValue) result.error += ", not '" + std::string(a.value) + "'";
+        return result;
+      }
+      o.display = display;
+    } else if (a.name == "--snapshots") {
+      if (!a.hasValue || a.value.empty()) {
+        result.error = "--snapshots needs a folder: --snapshots=DIR";
+        return result;
+      }
+      o.snapshotDir = std::string(a.value);
+    } else if (text.starts_with("-")) {
+      result.error = "unknown option '" + text + "'";
+      return result;
+    } else {
+      result.error = "unexpected argument '" + text + "' (the program takes options only)";
+      return result;
+    }
+  }
+  return result;
+}
+
+ParsedOptions parseOptions(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return parseOptions(args);
+}
+
+bool windowFrontendBuilt() {
+  // The window display (SDL2) is not part of this build yet.
+  return false;
+}
+
+Display chooseDisplay(bool windowBuilt, bool graphicalDisplay, bool stdoutIsTerminal) {
+  if (windowBuilt && graphicalDisplay) return Display::Window;
+  if (stdoutIsTerminal) return Display::Terminal;
+  return Display::Headless;
+}
+
+Display defaultDisplay() {
+  return chooseDisplay(windowFrontendBuilt(), isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"),
+                       ::isatty(STDOUT_FILENO) == 1);
+}
+
+const char* displayName(Display display) {
+  switch (display) {
+    case Display::Window:
+      return "window";
+    case Display::Terminal:
+      return "terminal";
+    case Display::Headless:
+      return "headless";
+  }
+  return "?";
+}
+
+std::string helpText(const std::string& programName, const std::string& description,
+                     bool keysFromStdinWhenHeadless) {
+  std::string text = "Usage: " + programName + " [OPTION]...\n" + programName + ": " + description +
+                     ".\n\nOptions:\n";
+  text +=
+      "  --display=window|terminal|headless\n"
+      "                     how the screen is shown; default: window when a graphical\n"
+      "                     display is available, else terminal when standard output is a\n"
+      "                     terminal, else headless (nothing shown)\n";
+  if (!windowFrontendBuilt()) text += "                     (this build has no window display)\n";
+  text +=
+      "  --fast             pauses and tones take no real time\n"
+      "  --snapshots=DIR    write the screen at every wait into DIR (NNNNN.txt, .attr, .png\n"
+      "                     while graphics is shown, events.jsonl)\n"
+      "  --no-graphics      every graphics start fails, as on a PC without VGA\n"
+      "  --mute             no sound from the window display\n"
+      "  --help             show this help and exit\n"
+      "  --version          show the version and exit\n"
+      "\nCtrl+C ends the program (exit status 130).\n";
+  if (keysFromStdinWhenHeadless) {
+    text +=
+        "\nHeadless, the keys are read from standard input, one byte per key (an extended\n"
+        "key is the byte 0 followed by its code: 72 up, 80 down, 75 left, 77 right, 59 F1).\n";
+  }
+  return text;
+}
+
+}  // namespace frontends

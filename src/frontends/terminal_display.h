@@ -1,0 +1,88 @@
+// Shows the 80 x 25 text screen in a terminal: 24-bit colours of the PC palette, UTF-8 glyphs
+// for every cell (no cell byte ever reaches the terminal as a control code). Presents at
+// waits and delays, at most about 60 times a second, and redraws only the rows that changed.
+// Draws in the normal screen, so the last screen stays after the program, as on DOS.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/machine_observer.h"
+
+namespace dos {
+class Machine;
+}
+
+namespace frontends {
+
+class TerminalSession;
+
+struct TerminalSize {
+  int columns = 80;
+  int rows = 25;
+  bool operator==(const TerminalSize&) const = default;
+};
+
+// Where things go in a terminal of a given size.
+struct TerminalLayout {
+  int rows = 25;     // screen rows shown, from the top
+  int columns = 80;  // screen columns shown, from the left
+  int noteRow = 0;   // terminal row of the note line, 0 for none
+  std::string note;  // why the screen is cut, or where the picture is
+  bool operator==(const TerminalLayout&) const = default;
+};
+
+TerminalLayout terminalLayout(TerminalSize size, bool graphicsShown);
+
+// One screen row as terminal output: the cursor to the row's start, then each cell's colours
+// (only where they change) and glyph, for the first columns cells.
+std::string renderRow(const dos::Console& console, int row, int columns);
+
+// What leaves the terminal in order after the last frame: the cursor on the line below the
+// drawing, colours reset, line wrap back on and the cursor shown.
+std::string exitSequence(const TerminalLayout& layout, TerminalSize size);
+
+class TerminalDisplay : public dos::MachineObserver {
+ public:
+  using SizeQuery = std::function<std::optional<TerminalSize>()>;
+  // Writes to outFd (not owned). session (may be null) gets the exit sequence for signals.
+  // size: how to learn the terminal's size; by default asked of outFd, 80 x 25 when unknown.
+  TerminalDisplay(dos::Machine& machine, int outFd, TerminalSession* session, SizeQuery size = {});
+  ~TerminalDisplay() override;
+  TerminalDisplay(const TerminalDisplay&) = delete;
+  TerminalDisplay& operator=(const TerminalDisplay&) = delete;
+
+  void waitBegins(dos::WaitKind kind) override;
+  void delayBegins(int ms) override;
+
+  // Draws what changed since the last frame, now.
+  void present();
+  // The last frame, then the terminal left in order (once).
+  void finish();
+
+ private:
+  static constexpr int kFrameMs = 16;
+  void presentSoon(bool force, int pauseMs);
+  void output(const std::string& bytes);
+
+  dos::Machine& machine_;
+  int fd_;
+  TerminalSession* session_;
+  SizeQuery size_;
+  bool virtualClock_;
+  bool started_ = false;
+  bool finished_ = false;
+  TerminalSize lastSize_{};
+  TerminalLayout lastLayout_{};
+  std::uint64_t shownVersion_ = 0;
+  bool shownValid_ = false;
+  std::array<std::array<dos::Cell, dos::Console::kColumns>, dos::Console::kRows> shown_{};
+  std::chrono::steady_clock::time_point lastFrame_{};
+};
+
+}  // namespace frontends

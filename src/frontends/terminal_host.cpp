@@ -1,0 +1,109 @@
+#include "frontends/terminal_host.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <string>
+
+#include "frontends/terminal_session.h"
+#include "platform/run_time_stop.h"
+
+namespace frontends {
+
+namespace {
+
+[[noreturn]] void interrupted(int sig) {
+  const char* what = sig == SIGINT   ? "interrupted (Ctrl+C)"
+                     : sig == SIGHUP ? "the terminal hung up"
+                                     : "terminated";
+  throw dos::RunTimeStop(128 + sig, what);
+}
+
+}  // namespace
+
+TerminalHost::Wait TerminalHost::waitForInput(int timeoutMs, bool watchInput) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+  pollfd fds[2] = {{watchInput ? fd_ : -1, POLLIN, 0},
+                   {session_ ? session_->signalFd() : -1, POLLIN, 0}};
+  for (;;) {
+    int wait = -1;
+    if (timeoutMs >= 0) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      wait = left > 0 ? static_cast<int>(left) : 0;
+    }
+    if (session_) session_->beginWait();
+    if (session_ && session_->pendingSignal()) {
+      session_->endWait();
+      interrupted(session_->pendingSignal());
+    }
+    const int ready = ::poll(fds, 2, wait);
+    if (session_) {
+      session_->endWait();
+      if (session_->pendingSignal()) interrupted(session_->pendingSignal());
+    }
+    if (ready > 0 && fds[1].revents != 0 && session_->takeResize() && redraw_) redraw_();
+    if (ready > 0 && fds[0].revents != 0) return Wait::Readable;
+    if (ready == 0) return Wait::TimedOut;
+    if (ready < 0 && errno != EINTR) return Wait::Readable;  // let the read report the trouble
+    if (timeoutMs >= 0 && Clock::now() >= deadline) return Wait::TimedOut;
+  }
+}
+
+bool TerminalHost::readSome() {
+  char buffer[256];
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+    if (n > 0) {
+      parser_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), keys_);
+      return true;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    parser_.timeout(keys_);
+    ended_ = true;
+    return false;
+  }
+}
+
+void TerminalHost::takeAvailable() {
+  while (!ended_ && waitForInput(0, true) == Wait::Readable) {
+    if (!readSome()) return;
+  }
+  // An escape sequence arrives in one piece, but give its rest a moment.
+  while (!ended_ && parser_.waiting()) {
+    if (waitForInput(kEscapeTimeoutMs, true) == Wait::TimedOut) {
+      parser_.timeout(keys_);
+      return;
+    }
+    readSome();
+  }
+}
+
+std::optional<std::uint8_t> TerminalHost::nextKey() {
+  while (keys_.empty() && !ended_) {
+    waitForInput(-1, true);
+    readSome();
+    takeAvailable();
+  }
+  if (keys_.empty()) return std::nullopt;
+  const std::uint8_t key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+bool TerminalHost::keyReady() {
+  if (keys_.empty() && !ended_) takeAvailable();
+  return !keys_.empty() || ended_;
+}
+
+void TerminalHost::sleepFor(int ms) {
+  if (ms <= 0) return;
+  waitForInput(ms, false);
+}
+
+}  // namespace frontends

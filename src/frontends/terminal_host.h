@@ -1,0 +1,50 @@
+// The keyboard of the terminal display: bytes from the terminal become PC keys (arrows, F1,
+// Enter, Esc, Backspace, letters, Cyrillic in code page 866). Waits never spin, and a signal
+// during a wait ends the program through a run-time stop.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include "frontends/terminal_keys.h"
+#include "platform/host.h"
+
+namespace frontends {
+
+class TerminalSession;
+
+class TerminalHost : public dos::Host {
+ public:
+  // How long the rest of an escape sequence may take before a lone ESC counts as Esc.
+  static constexpr int kEscapeTimeoutMs = 50;
+
+  // Reads inFd (not owned). session may be null (no signal handling).
+  TerminalHost(int inFd, TerminalSession* session) : fd_(inFd), session_(session) {}
+
+  // Called when the terminal changes its size during a wait (to draw the screen again).
+  void onResize(std::function<void()> redraw) { redraw_ = std::move(redraw); }
+
+  std::optional<std::uint8_t> nextKey() override;
+  bool keyReady() override;
+  void sleepFor(int ms) override;
+
+ private:
+  enum class Wait { Readable, TimedOut };
+  // Waits until the terminal has bytes or timeoutMs passes (-1: no limit); watches signals.
+  Wait waitForInput(int timeoutMs, bool watchInput);
+  // One read of what the terminal has; false at the end of its input.
+  bool readSome();
+  // Takes in what is there, finishing an escape sequence if one has begun.
+  void takeAvailable();
+
+  int fd_;
+  TerminalSession* session_;
+  TerminalKeyParser parser_;
+  std::deque<std::uint8_t> keys_;
+  bool ended_ = false;
+  std::function<void()> redraw_;
+};
+
+}  // namespace frontends

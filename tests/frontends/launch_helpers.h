@@ -1,0 +1,31 @@
+// Runs a small program in-process through launch(), as its main() would.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "frontends/launcher.h"
+
+namespace frontends_test {
+
+inline int launchWith(std::vector<std::string> args,
+                      const std::function<int(dos::Machine&)>& program,
+                      bool keysFromStdin = false) {
+  args.insert(args.begin(), "kestrel");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const ProgramInfo info{"kestrel", "a test program", keysFromStdin};
+  return launch(static_cast<int>(args.size()), argv.data(), info, program);
+}
+
+inline std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace frontends_test

@@ -1,0 +1,103 @@
+#include "frontends/options.h"
+
+#include <gtest/gtest.h>
+
+#include "frontends/launch_helpers.h"
+
+namespace {
+
+using frontends::Display;
+using frontends::parseOptions;
+
+TEST(Options, ReadsEveryOption) {
+  const auto parsed = parseOptions({"--display=terminal", "--fast", "--snapshots=out/a=b",
+                                    "--no-graphics", "--mute", "--display=headless"});
+  ASSERT_EQ(parsed.error, "");
+  const auto& o = parsed.options;
+  EXPECT_EQ(o.display, Display::Headless);  // the later one counts
+  EXPECT_TRUE(o.fast);
+  EXPECT_EQ(o.snapshotDir, "out/a=b");
+  EXPECT_TRUE(o.noGraphics);
+  EXPECT_TRUE(o.mute);
+  EXPECT_FALSE(o.help);
+  EXPECT_FALSE(o.version);
+
+  const auto none = parseOptions(std::vector<std::string>{});
+  EXPECT_EQ(none.error, "");
+  EXPECT_FALSE(none.options.display.has_value());
+  EXPECT_TRUE(none.options.snapshotDir.empty());
+  EXPECT_TRUE(parseOptions({"--help"}).options.help);
+  EXPECT_TRUE(parseOptions({"--version"}).options.version);
+}
+
+TEST(Options, BadOptionsAreRefusedWithAReason) {
+  const struct {
+    std::vector<std::string> args;
+    const char* errorPart;
+  } cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-f"}, "unknown option '-f'"},
+      {{"protokol.dem"}, "unexpected argument 'protokol.dem'"},
+      {{"--display=tv"}, "not 'tv'"},
+      {{"--display"}, "--display takes window, terminal or headless"},
+      {{"--display="}, "--display takes"},
+      {{"--snapshots"}, "--snapshots needs a folder"},
+      {{"--snapshots="}, "--snapshots needs a folder"},
+      {{"--fast=yes"}, "'--fast' takes no value"},
+      {{"--fast", "--mute=1"}, "'--mute' takes no value"},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = parseOptions(c.args);
+    EXPECT_NE(parsed.error.find(c.errorPart), std::string::npos)
+        << c.args.front() << " gave: " << parsed.error;
+  }
+}
+
+TEST(Options, DefaultDisplayPrefersWindowThenTerminal) {
+  const struct {
+    bool windowBuilt, graphical, terminal;
+    Display expected;
+  } cases[] = {
+      {true, true, true, Display::Window},      {true, true, false, Display::Window},
+      {true, false, true, Display::Terminal},   {false, true, true, Display::Terminal},
+      {false, true, false, Display::Headless},  {true, false, false, Display::Headless},
+      {false, false, false, Display::Headless},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(frontends::chooseDisplay(c.windowBuilt, c.graphical, c.terminal), c.expected)
+        << c.windowBuilt << c.graphical << c.terminal;
+}
+
+TEST(Options, LaunchEndsWithStatusTwoOnABadOptionWithoutRunning) {
+  bool ran = false;
+  auto program = [&](dos::Machine&) {
+    ran = true;
+    return 0;
+  };
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(frontends_test::launchWith({"--fast", "--colour"}, program), 2);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "kestrel: unknown option '--colour'\nTry 'kestrel --help' for the options.\n");
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(frontends_test::launchWith({"--display=window"}, program), 2);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("no window display"), std::string::npos);
+  EXPECT_FALSE(ran);
+}
+
+TEST(Options, HelpAndVersionPrintAndEndWithZero) {
+  auto program = [](dos::Machine&) { return 5; };
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(frontends_test::launchWith({"--help"}, program, true), 0);
+  const std::string help = testing::internal::GetCapturedStdout();
+  for (const char* part :
+       {"Usage: kestrel [OPTION]...", "--display=window|terminal|headless", "--fast",
+        "--snapshots=DIR", "--no-graphics", "--mute", "--version", "byte 0 followed by its code"})
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(frontends_test::launchWith({"--version"}, program), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("kestrel ") + SUITE_VERSION + "\n");
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+#include "frontends/terminal_display.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "frontends/headless_host.h"
+#include "frontends/terminal_host.h"
+#include "platform/code_page_866.h"
+#include "support/test_machine.h"
+
+namespace {
+
+using frontends::TerminalLayout;
+using frontends::TerminalSize;
+
+TEST(TerminalDisplay, RowIsColoursAndGlyphsWithNoControlBytesFromCells) {
+  testing_support::TestMachine t;
+  auto& c = t.machine.console;
+  c.setBackground(1);
+  c.setTextColor(14);
+  c.write("Ж"_dos);
+  c.writeChar(201);
+  c.writeChar(27);   // ESC in a cell: its glyph ←
+  c.writeChar(155);  // Ы (0x9B, the 8-bit CSI elsewhere)
+  c.writeChar(0);
+  c.writeChar(255);
+  c.setTextColor(15);
+  c.writeChar(1);
+  const std::string yellowOnBlue = "\x1b[38;2;255;255;85;48;2;0;0;170m";
+  const std::string whiteOnBlue = "\x1b[38;2;255;255;255;48;2;0;0;170m";
+  const std::string greyOnBlack = "\x1b[38;2;170;170;170;48;2;0;0;0m";
+  EXPECT_EQ(frontends::renderRow(c, 1, 10),
+            "\x1b[1;1H" + yellowOnBlue + "Ж╔←Ы  " + whiteOnBlue + "☺" + greyOnBlack + "   ");
+  EXPECT_EQ(frontends::renderRow(c, 2, 3), "\x1b[2;1H" + greyOnBlack + "   ");
+}
+
+TEST(TerminalDisplay, LayoutCutsSmallTerminalsAndNotesGraphics) {
+  const std::string small = "screen cut: the terminal is 70 x 20, not 80 x 25";
+  const std::string graphics =
+      "graphics screen: the picture is in --display=window or --snapshots=DIR";
+  const struct {
+    TerminalSize size;
+    bool graphics;
+    TerminalLayout expected;
+  } cases[] = {
+      {{80, 26}, false, {25, 80, 0, ""}},
+      {{80, 25}, false, {25, 80, 0, ""}},
+      {{120, 40}, false, {25, 80, 0, ""}},
+      {{80, 26}, true, {25, 80, 26, graphics}},
+      {{80, 25}, true, {24, 80, 25, graphics}},
+      {{70, 20}, false, {19, 70, 20, small}},
+      {{70, 30}, false, {25, 70, 26, "screen cut: the terminal is 70 x 30, not 80 x 25"}},
+      {{70, 20}, true, {19, 70, 20, (small + "; " + graphics).substr(0, 70)}},
+  };
+  for (const auto& c : cases) {
+    const TerminalLayout got = frontends::terminalLayout(c.size, c.graphics);
+    EXPECT_EQ(got.rows, c.expected.rows) << c.size.columns << "x" << c.size.rows;
+    EXPECT_EQ(got.columns, c.expected.columns) << c.size.columns << "x" << c.size.rows;
+    EXPECT_EQ(got.noteRow, c.expected.noteRow) << c.size.columns << "x" << c.size.rows;
+    EXPECT_EQ(got.note, c.expected.note) << c.size.columns << "x" << c.size.rows;
+  }
+}
+
+TEST(TerminalDisplay, ExitLeavesTheCursorBelowTheScreen) {
+  EXPECT_EQ(frontends::exitSequence({25, 80, 0, ""}, {80, 30}),
+            "\x1b[26;1H\x1b[0m\x1b[J\x1b[?7h\x1b[?25h");
+  // No line below: the screen moves up one line.
+  EXPECT_EQ(frontends::exitSequence({25, 80, 0, ""}, {80, 25}),
+            "\x1b[25;1H\x1b[0m\r\n\x1b[?7h\x1b[?25h");
+  EXPECT_EQ(frontends::exitSequence({19, 70, 20, "x"}, {70, 20}),
+            "\x1b[20;1H\x1b[0m\x1b[J\x1b[?7h\x1b[?25h");
+}
+
+// Terminal output collected in a file.
+struct Capture {
+  std::FILE* file = std::tmpfile();
+  ~Capture() { std::fclose(file); }
+  int fd() const { return fileno(file); }
+  std::string taken() {
+    std::string all;
+    std::rewind(file);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+      all.append(buffer, n);
+    std::rewind(file);
+    ::ftruncate(fd(), 0);
+    return all;
+  }
+};
+
+TEST(TerminalDisplay, RedrawsOnlyRowsThatChanged) {
+  testing_support::TestMachine t;
+  Capture out;
+  TerminalSize size{80, 26};
+  frontends::TerminalDisplay display(t.machine, out.fd(), nullptr, [&] { return size; });
+  t.machine.addObserver(&display);
+  t.machine.console.write("first"_dos);
+  t.machine.keyboard.keyPressed();
+  t.machine.waitBegins(dos::WaitKind::Keyboard);
+  std::string frame = out.taken();
+  EXPECT_EQ(frame.rfind("\x1b[?25l\x1b[?7l" + std::string(26, '\n') + "\x1b[H", 0), 0u);
+  EXPECT_NE(frame.find("\x1b[1;1H"), std::string::npos);
+  EXPECT_NE(frame.find("\x1b[25;1H"), std::string::npos);
+
+  t.machine.waitBegins(dos::WaitKind::Keyboard);  // nothing changed
+  EXPECT_EQ(out.taken(), "");
+
+  t.machine.console.moveCursor(1, 3);
+  t.machine.console.write("third"_dos);
+  t.machine.waitBegins(dos::WaitKind::Keyboard);
+  frame = out.taken();
+  EXPECT_NE(frame.find("\x1b[3;1H"), std::string::npos);
+  EXPECT_EQ(frame.find("\x1b[1;1H"), std::string::npos);
+  EXPECT_EQ(frame.find("\x1b[4;1H"), std::string::npos);
+
+  std::int16_t driver = 0, mode = 0;
+  t.machine.graphics.InitGraph(driver, mode, "");
+  t.machine.waitBegins(dos::WaitKind::Keyboard);
+  EXPECT_NE(out.taken().find("\x1b[26;1H\x1b[0;7mgraphics screen"), std::string::npos);
+  t.machine.graphics.CloseGraph();
+  t.machine.waitBegins(dos::WaitKind::Keyboard);
+  EXPECT_NE(out.taken().find("\x1b[26;1H\x1b[0m\x1b[2K"), std::string::npos);  // note gone
+
+  size = {60, 10};  // the terminal shrank: everything again, cut
+  t.machine.waitBegins(dos::WaitKind::Keyboard);
+  frame = out.taken();
+  EXPECT_NE(frame.find("\x1b[2J"), std::string::npos);
+  EXPECT_NE(frame.find("\x1b[9;1H"), std::string::npos);
+  EXPECT_EQ(frame.find("\x1b[10;1H\x1b[38"), std::string::npos);
+  EXPECT_NE(frame.find("\x1b[10;1H\x1b[0;7mscreen cut: the terminal is 60 x 10"),
+            std::string::npos);
+
+  display.finish();
+  EXPECT_EQ(out.taken(), "\x1b[10;1H\x1b[0m\x1b[J\x1b[?7h\x1b[?25h");
+}
+
+// A pipe whose write end the test holds.
+struct Pipe {
+  int fds[2];
+  Pipe() { EXPECT_EQ(::pipe(fds), 0); }
+  ~Pipe() {
+    ::close(fds[0]);
+    closeWriter();
+  }
+  void write(std::string_view bytes) {
+    EXPECT_EQ(::write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void closeWriter() {
+    if (fds[1] >= 0) ::close(fds[1]);
+    fds[1] = -1;
+  }
+};
+
+std::string drain(dos::Host& host) {
+  std::string keys;
+  while (auto key = host.nextKey()) keys += static_cast<char>(*key);
+  return keys;
+}
+
+TEST(TerminalDisplay, TerminalHostGivesParsedKeysAndEndsWithItsInput) {
+  Pipe pipe;
+  frontends::TerminalHost host(pipe.fds[0], nullptr);
+  EXPECT_FALSE(host.keyReady());
+  pipe.write("\x1b[A");
+  EXPECT_TRUE(host.keyReady());
+  EXPECT_EQ(host.nextKey(), 0);
+  EXPECT_EQ(host.nextKey(), 72);
+  pipe.write("\x1b");  // a lone Esc: known once the rest does not come
+  EXPECT_EQ(host.nextKey(), 27);
+  pipe.write("q\r\xd1\x8f\x7f");
+  pipe.closeWriter();
+  EXPECT_EQ(drain(host), "q\r\xef\b");
+  EXPECT_TRUE(host.keyReady());  // at the end nextKey answers at once
+  EXPECT_EQ(host.nextKey(), std::nullopt);
+}
+
+TEST(TerminalDisplay, HeadlessHostTakesEachByteAsAKey) {
+  Pipe pipe;
+  frontends::ByteKeysHost host(pipe.fds[0]);
+  EXPECT_FALSE(host.keyReady());
+  pipe.write(std::string("a\0H\x1b\r", 5));
+  EXPECT_TRUE(host.keyReady());
+  pipe.closeWriter();
+  EXPECT_EQ(drain(host), std::string("a\0H\x1b\r", 5));
+  EXPECT_TRUE(host.keyReady());
+  EXPECT_EQ(host.nextKey(), std::nullopt);
+}
+
+}  // namespace
