@@ -12,7 +12,8 @@
 
 class BodyScanner {
  public:
-  explicit BodyScanner(dos::TextFile& file) : file_(file), line_(file.lineNumber()) {}
+  explicit BodyScanner(dos::TextFile& file)
+      : file_(file), line_(file.lineNumber()), syncedLine_(line_) {}
   ~BodyScanner() { sync(); }
   BodyScanner(const BodyScanner&) = delete;
   BodyScanner& operator=(const BodyScanner&) = delete;
@@ -97,17 +98,16 @@ class BodyScanner {
         if (*p == '\n' || *p == '\r' || *p == kEndOfText) return false;
         ++p;
       }
-      const std::uint8_t* const start = p;
-      while (p<end&& * p> ' ') ++p;
-      if (p == end || p - start > 32) return false;
-      const std::string_view token(reinterpret_cast<const char*>(start),
-                                   static_cast<std::size_t>(p - start));
-      if (t % 3 == 0) {
-        if (!quickReal(token, values[t / 3])) return false;
-      } else {
-        std::int32_t ignored;
-        if (!quickInteger(token, ignored)) return false;
-      }
+      // The number is read where it stands; it must be the whole token, of at most 32
+      // characters, and end before the end of the buffer.
+      const char* q = reinterpret_cast<const char*>(p);
+      const char* const qEnd = reinterpret_cast<const char*>(end);
+      std::int32_t ignored;
+      if (!(t % 3 == 0 ? quickReal(q, qEnd, values[t / 3]) : quickInteger(q, qEnd, ignored)))
+        return false;
+      const auto* next = reinterpret_cast<const std::uint8_t*>(q);
+      if (next == end || *next > ' ' || next - p > 32) return false;
+      p = next;
     }
     for (;; ++p) {
       if (p == end) return false;
@@ -149,19 +149,32 @@ class BodyScanner {
   // The common token forms, decided in one pass with exactly the result of the full parse;
   // false leaves the token to it (which also refuses what is malformed).
   static bool quickReal(std::string_view t, double& value) {
+    const char* p = t.data();
+    return quickReal(p, t.data() + t.size(), value) && p == t.data() + t.size();
+  }
+  static bool quickInteger(std::string_view t, std::int32_t& value) {
+    const char* p = t.data();
+    return quickInteger(p, t.data() + t.size(), value) && p == t.data() + t.size();
+  }
+
+  // A real at p in one of the common forms, p left after it: an optional sign, at most 15
+  // digits with an optional point, an optional exponent of at most four digits, a power of
+  // ten within 10^22. Below 10^15 the mantissa and the power of ten are exact, so one
+  // rounding gives the correctly rounded value, as the full parse does.
+  static bool quickReal(const char*& p, const char* end, double& value) {
     static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const char* p = t.data();
-    const char* const end = p + t.size();
+    if (p == end) return false;
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
-    std::uint64_t mantissa = 0;
+    std::int64_t mantissa = 0;
     int digits = 0, exponent = 0;
-    for (; p < end && isDigit(*p); ++p, ++digits) mantissa = mantissa * 10 + (*p - '0');
+    for (; p < end && isDigit(*p); ++p, ++digits)
+      if (digits < 16) mantissa = mantissa * 10 + (*p - '0');
     if (p < end && *p == '.') {
       for (++p; p < end && isDigit(*p); ++p, ++digits, --exponent)
-        mantissa = mantissa * 10 + (*p - '0');
+        if (digits < 16) mantissa = mantissa * 10 + (*p - '0');
     }
     if (digits == 0 || digits > 15) return false;
     if (p < end && (*p == 'E' || *p == 'e')) {
@@ -173,22 +186,19 @@ class BodyScanner {
       if (expDigits == 0) return false;
       exponent += negativeExponent ? -e : e;
     }
-    if (p != end || exponent < -22 || exponent > 22) return false;
-    // Below 10^15 the mantissa and the power of ten are exact, so one rounding gives the
-    // correctly rounded value.
-    double v = static_cast<double>(static_cast<std::int64_t>(mantissa));
+    if (exponent < -22 || exponent > 22) return false;
+    double v = static_cast<double>(mantissa);
     v = exponent < 0 ? v / kPowers[-exponent] : v * kPowers[exponent];
     value = negative ? -v : v;
     return true;
   }
 
-  static bool quickInteger(std::string_view t, std::int32_t& value) {
-    if (t.size() > 9) return false;
+  // Decimal digits only, at most nine.
+  static bool quickInteger(const char*& p, const char* end, std::int32_t& value) {
     std::int32_t v = 0;
-    for (char c : t) {
-      if (!isDigit(c)) return false;
-      v = v * 10 + (c - '0');
-    }
+    const char* const start = p;
+    for (; p < end && isDigit(*p) && p - start < 9; ++p) v = v * 10 + (*p - '0');
+    if (p == start || (p < end && isDigit(*p))) return false;
     value = v;
     return true;
   }
@@ -208,10 +218,11 @@ class BodyScanner {
     return !w.empty();
   }
 
-  // Hands the bytes taken back to the file.
+  // Hands the bytes taken back to the file, with the line ends counted in them.
   void sync() {
-    file_.consumeBytes(static_cast<std::size_t>(p_ - begin_));
+    file_.consumeBytes(static_cast<std::size_t>(p_ - begin_), line_ - syncedLine_, afterCr_);
     begin_ = p_;
+    syncedLine_ = line_;
   }
 
   // Counts the line end that a taken byte makes: a CR, or an LF not right after a CR.
@@ -260,7 +271,8 @@ class BodyScanner {
   const std::uint8_t* p_ = nullptr;
   const std::uint8_t* end_ = nullptr;
   std::uint64_t line_;
-  bool afterCr_ = false;  // the last byte taken was a CR
+  std::uint64_t syncedLine_;  // line_ when the bytes taken were last handed back
+  bool afterCr_ = false;      // the last byte taken was a CR
   int error_ = 0;
   char token_[64] = {};
 };

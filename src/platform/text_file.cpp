@@ -119,7 +119,9 @@ std::string_view TextFile::bufferedBytes() {
   return {reinterpret_cast<const char*>(n ? in_->current() : nullptr), n};
 }
 
-void TextFile::consumeBytes(std::size_t n) { in_->skip(n); }
+void TextFile::consumeBytes(std::size_t n, std::uint64_t lineEnds, bool endsWithCr) {
+  if (in_) in_->skip(n, lineEnds, endsWithCr);
+}
 
 bool TextFile::eof() {
   const int c = peek();

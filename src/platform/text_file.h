@@ -37,9 +37,11 @@ class TextFile : public InputFile {
   bool atEndOfTokens();
 
   // For scanners that read many lines at a time: the buffered bytes from the position on
-  // (empty at the end), and taking n of them. The scanner keeps the rules of the reads above.
+  // (empty at the end), and taking n of them, which hold lineEnds line ends (CR LF, a lone CR
+  // or a lone LF; the last byte a CR when endsWithCr). The scanner keeps the rules of the
+  // reads above.
   std::string_view bufferedBytes();
-  void consumeBytes(std::size_t n);
+  void consumeBytes(std::size_t n, std::uint64_t lineEnds, bool endsWithCr);
 
   // Bytes consumed so far.
   std::uint64_t position() const;

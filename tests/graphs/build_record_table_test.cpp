@@ -221,6 +221,7 @@ TEST(RecordTableBuild, UnreadableBodyIsReportedAndKeepsThePreviousTable) {
 struct Walked {
   bool ok = true;
   std::vector<std::pair<double, CurveValues>> records;
+  std::uint64_t failedLine = 0;  // the line a failure names
 };
 
 Walked walkWithTextFile(dos::TextFile& f, const CurveSelection& sel) {
@@ -229,24 +230,26 @@ Walked walkWithTextFile(dos::TextFile& f, const CurveSelection& sel) {
   while (!f.eof()) {
     const std::uint8_t c1 = f.readChar(), c2 = f.readChar();
     if (c1 == 'T' && c2 == '=') {
-      if (f.atEndOfTokens()) return {false, {}};
+      const std::uint64_t start = f.lineNumber();
+      if (f.atEndOfTokens()) return {false, {}, start};
       std::pair<double, CurveValues> rec{f.readReal(), {}};
-      if (f.ioResult() != 0) return {false, {}};
+      if (f.ioResult() != 0) return {false, {}, f.lineNumber()};
       f.skipLine();
       f.skipLine();
       std::uint8_t ch = f.readChar();
       while (ch >= '1' && ch <= '7') {
         for (int i = 0; i < 19; ++i) f.readChar();
+        const std::uint64_t line = f.lineNumber();
         double v[3];
         for (int t = 0; t < 7; ++t) {
-          if (f.atEndOfTokens()) return {false, {}};
+          if (f.atEndOfTokens()) return {false, {}, line};
           if (t % 3 == 0) {
             v[t / 3] = f.readReal();
           } else {
             f.readInteger();
           }
         }
-        if (f.ioResult() != 0) return {false, {}};
+        if (f.ioResult() != 0) return {false, {}, f.lineNumber()};
         for (int i = 0; i < 3; ++i) rec.second[sel.columnCurve[firstColumn[ch - '0'] + i]] = v[i];
         f.skipLine();
         ch = f.readChar();
@@ -350,7 +353,14 @@ TEST(RecordTableBuild, FastReaderGivesTheTableOfTheReadsOneByOne) {
     ASSERT_EQ(ok, expected.ok) << "trial " << trial;
 
     ++(ok ? built : refused);
-    if (!ok) continue;
+    if (!ok) {
+      int row = 1;
+      while (row < 25 && run.row(row).rfind("строка ", 0) != 0) ++row;
+      EXPECT_EQ(run.row(row).substr(0, run.row(row).find(':')),
+                "строка " + std::to_string(expected.failedLine))
+          << "trial " << trial;
+      continue;
+    }
     const RecordTable& t = run.table();
     ASSERT_EQ(t.size(), expected.records.size()) << "trial " << trial;
     for (std::size_t i = 0; i < t.size(); ++i) {
