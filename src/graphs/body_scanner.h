@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/dos_path.h"
@@ -168,13 +169,13 @@ class BodyScanner {
     if (p == end) return false;
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
-    std::int64_t mantissa = 0;
-    int digits = 0, exponent = 0;
-    for (; p < end && isDigit(*p); ++p, ++digits)
-      if (digits < 16) mantissa = mantissa * 10 + (*p - '0');
+    std::uint64_t mantissa = 0;
+    int digits = digitRun(p, end, mantissa), exponent = 0;
     if (p < end && *p == '.') {
-      for (++p; p < end && isDigit(*p); ++p, ++digits, --exponent)
-        if (digits < 16) mantissa = mantissa * 10 + (*p - '0');
+      ++p;
+      const int fraction = digitRun(p, end, mantissa);
+      digits += fraction;
+      exponent = -fraction;
     }
     if (digits == 0 || digits > 15) return false;
     if (p < end && (*p == 'E' || *p == 'e')) {
@@ -187,7 +188,7 @@ class BodyScanner {
       exponent += negativeExponent ? -e : e;
     }
     if (exponent < -22 || exponent > 22) return false;
-    double v = static_cast<double>(mantissa);
+    double v = static_cast<double>(static_cast<std::int64_t>(mantissa));
     v = exponent < 0 ? v / kPowers[-exponent] : v * kPowers[exponent];
     value = negative ? -v : v;
     return true;
@@ -195,12 +196,48 @@ class BodyScanner {
 
   // Decimal digits only, at most nine.
   static bool quickInteger(const char*& p, const char* end, std::int32_t& value) {
-    std::int32_t v = 0;
+    std::uint64_t v = 0;
     const char* const start = p;
-    for (; p < end && isDigit(*p) && p - start < 9; ++p) v = v * 10 + (*p - '0');
-    if (p == start || (p < end && isDigit(*p))) return false;
-    value = v;
+    const int n = digitRun(p, end, v);
+    if (n == 0 || n > 9) {
+      p = start;
+      return false;
+    }
+    value = static_cast<std::int32_t>(v);
     return true;
+  }
+
+  // Takes the run of decimal digits at p into value (value * 10^n + the digits), eight at a
+  // time while eight bytes are left; returns n. Past 16 digits value means nothing (the
+  // callers refuse such runs).
+  static int digitRun(const char*& p, const char* end, std::uint64_t& value) {
+    static constexpr std::uint64_t kScale[] = {1,      10,      100,      1000,     10000,
+                                               100000, 1000000, 10000000, 100000000};
+    int n = 0;
+    while (end - p >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      // Each digit byte becomes 0..9; the high bit of nonDigit marks every other byte.
+      const std::uint64_t t = w ^ 0x3030303030303030ull;
+      const std::uint64_t nonDigit =
+          (((t & 0x7f7f7f7f7f7f7f7full) + 0x7676767676767676ull) | t) & 0x8080808080808080ull;
+      const int k = nonDigit ? __builtin_ctzll(nonDigit) >> 3 : 8;
+      if (k > 0) {
+        // The k digits to the top bytes (the first digit is the lowest byte), then pairs,
+        // quads and the eight combined.
+        std::uint64_t d = t << (8 * (8 - k));
+        d = (d * 10 + (d >> 8)) & 0x00ff00ff00ff00ffull;
+        d = (d * 100 + (d >> 16)) & 0x0000ffff0000ffffull;
+        d = (d * 10000 + (d >> 32)) & 0xffffffffull;
+        value = value * kScale[k] + d;
+        p += k;
+        n += k;
+      }
+      if (k < 8 || n > 16) return n;
+    }
+    for (; p < end && isDigit(*p); ++p, ++n)
+      value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+    return n;
   }
 
   static bool isDigit(char c) { return c >= '0' && c <= '9'; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -372,6 +374,51 @@ TEST(RecordTableBuild, FastReaderGivesTheTableOfTheReadsOneByOne) {
   }
   EXPECT_GT(built, 30);  // the bodies exercise both outcomes
   EXPECT_GT(refused, 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RecordTableBuild, NumbersReadWhereTheyStandEqualTheFullParse) {
+  std::mt19937_64 rng(99);
+  std::vector<std::string> tokens = {"0",
+                                     "-0",
+                                     "+5",
+                                     "1.",
+                                     ".25",
+                                     "00000001.5",
+                                     "9007199254740993",
+                                     "1e22",
+                                     "1e23",
+                                     "4.9e-324",
+                                     "1.7976931348623157e308",
+                                     "123456789012345",
+                                     "1234567890123456",
+                                     "0.1",
+                                     "-2.5E-0003"};
+  char buffer[64];
+  for (int i = 0; i < 3000; ++i) {
+    const double v =
+        std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 80) - 60);
+    const int digits = static_cast<int>(rng() % 17);
+    std::snprintf(buffer, sizeof buffer, i % 2 ? "%.*E" : "%.*f", digits, i % 3 ? v : -v);
+    tokens.emplace_back(buffer);
+  }
+  std::string body;
+  for (const std::string& t : tokens)
+    body += "T= 1\r\nx\r\n1 label             " + t + " 3 4 " + t + " 5 6 " + t + "\r\nend\r\n";
+  TableRun run;
+  run.own(1, 1);
+  run.own(2, 2);
+  ASSERT_TRUE(run.build(body));
+  ASSERT_EQ(run.table().size(), tokens.size());
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    double expected = 0;
+    ASSERT_TRUE(dos::parsePascalReal(tokens[i], expected)) << tokens[i];
+    EXPECT_EQ(run.table()[i].values[1], expected) << tokens[i];
+    EXPECT_EQ(std::signbit(run.table()[i].values[2]), std::signbit(expected)) << tokens[i];
+  }
 }
 
 }  // namespace
