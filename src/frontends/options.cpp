@@ -91,8 +91,11 @@ ParsedOptions parseOptions(int argc, char** argv) {
 }
 
 bool windowFrontendBuilt() {
-  // The window display (SDL2) is not part of this build yet.
+#ifdef SUITE_HAVE_SDL2
+  return true;
+#else
   return false;
+#endif
 }
 
 Display chooseDisplay(bool windowBuilt, bool graphicalDisplay, bool stdoutIsTerminal) {
