@@ -325,7 +325,7 @@ TEST(TerminalInTmux, CtrlCLeavesTheTerminalAsItWas) {
   ASSERT_TRUE(
       tmux.start(folder.path(), "trap '' INT; " + kEnv + quoted(kestrel) +
                                     "; echo \"status $?\"; stty -a | tr ' ;' '\\n\\n' | grep -x -E "
-                             "'icanon|-icanon|echo|-echo' | tr '\\n' ' '; echo; sleep 60"));
+                                    "'icanon|-icanon|echo|-echo' | tr '\\n' ' '; echo; sleep 60"));
   ASSERT_EQ(tmux.waitFor(menu), menu);
   tmux.sendKeys("C-c");
   std::string pane;
