@@ -125,6 +125,11 @@ struct HeadlessRun {
     std::snprintf(name, sizeof name, "%05d.txt", snapshot);
     return frontends_test::readFile(snaps / name);
   }
+  std::string attr(int snapshot) const {
+    char name[16];
+    std::snprintf(name, sizeof name, "%05d.attr", snapshot);
+    return frontends_test::readFile(snaps / name);
+  }
 };
 
 HeadlessRun runHeadless(const std::string& program, const fs::path& folder,
@@ -147,6 +152,52 @@ HeadlessRun runHeadless(const std::string& program, const fs::path& folder,
 int field(const std::string& event, const std::string& name) {
   const std::size_t at = event.find("\"" + name + "\": ");
   return at == std::string::npos ? -1 : std::atoi(event.c_str() + at + name.size() + 4);
+}
+
+// The cells of a pane captured with colours, row by row: front and back colour of each (of a
+// half-block cell, its upper and lower pixel).
+struct PaneCell {
+  int column;  // 1-based
+  frontends::HalfBlock colours;
+  bool halfBlock;
+};
+
+std::vector<std::vector<PaneCell>> paneCells(const std::string& pane) {
+  std::vector<std::vector<PaneCell>> rows;
+  // tmux's defaults are the PC's grey on black; colours run on from one line to the next.
+  std::uint32_t front = dos::kPaletteRgb[7], back = 0;
+  for (const std::string& line : lines(pane)) {
+    std::vector<PaneCell> cells;
+    int column = 0;
+    for (std::size_t i = 0; i < line.size();) {
+      if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
+        const std::size_t end = line.find('m', i);
+        if (end == std::string::npos) break;
+        std::vector<int> p;
+        std::istringstream params(line.substr(i + 2, end - i - 2));
+        for (std::string n; std::getline(params, n, ';');) p.push_back(std::atoi(n.c_str()));
+        for (std::size_t k = 0; k < p.size(); ++k) {
+          if ((p[k] == 38 || p[k] == 48) && k + 4 < p.size() && p[k + 1] == 2) {
+            const std::uint32_t rgb =
+                static_cast<std::uint32_t>(p[k + 2] << 16 | p[k + 3] << 8 | p[k + 4]);
+            (p[k] == 38 ? front : back) = rgb;
+            k += 4;
+          } else if (p[k] == 0 || p[k] == 39 || p[k] == 49) {
+            if (p[k] != 49) front = dos::kPaletteRgb[7];
+            if (p[k] != 39) back = 0;
+          }
+        }
+        i = end + 1;
+        continue;
+      }
+      ++column;
+      cells.push_back({column, {front, back}, line.compare(i, 3, "▀") == 0});
+      const auto b = static_cast<unsigned char>(line[i]);
+      i += b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    }
+    rows.push_back(std::move(cells));
+  }
+  return rows;
 }
 
 // The environment that every run in tmux gets: half-blocks, whatever the terminal says.
@@ -174,50 +225,29 @@ TEST(TerminalInTmux, PaneShowsTheTextScreenOfTheSnapshot) {
   Tmux tmux(folder.path());
   ASSERT_TRUE(tmux.start(folder.path(), kEnv + quoted(kestrel)));
   EXPECT_EQ(tmux.waitFor(wanted), wanted);
-}
-
-// The cells of a pane captured with colours: only the half-block cells, with their colours.
-struct PaneCell {
-  int column;  // 1-based
-  frontends::HalfBlock colours;
-};
-
-std::vector<std::vector<PaneCell>> halfBlockCells(const std::string& pane) {
-  std::vector<std::vector<PaneCell>> rows;
-  for (const std::string& line : lines(pane)) {
-    std::vector<PaneCell> cells;
-    std::uint32_t front = 0, back = 0;
-    int column = 0;
-    for (std::size_t i = 0; i < line.size();) {
-      if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
-        const std::size_t end = line.find('m', i);
-        if (end == std::string::npos) break;
-        std::vector<int> p;
-        std::istringstream params(line.substr(i + 2, end - i - 2));
-        for (std::string n; std::getline(params, n, ';');) p.push_back(std::atoi(n.c_str()));
-        for (std::size_t k = 0; k < p.size(); ++k) {
-          if ((p[k] == 38 || p[k] == 48) && k + 4 < p.size() && p[k + 1] == 2) {
-            const std::uint32_t rgb =
-                static_cast<std::uint32_t>(p[k + 2] << 16 | p[k + 3] << 8 | p[k + 4]);
-            (p[k] == 38 ? front : back) = rgb;
-            k += 4;
-          }
-        }
-        i = end + 1;
-        continue;
+  // The text is the same all through the menu; the colours show where the bar stands.
+  const std::vector<std::string> attr = lines(headless.attr(standing));
+  ASSERT_EQ(attr.size(), 25u);
+  std::vector<std::vector<PaneCell>> pane;
+  int wrong = 0;
+  for (int i = 0; i < 150; ++i) {
+    pane = paneCells(tmux.capture(true));
+    wrong = 0;
+    for (std::size_t row = 0; row < 25 && row < pane.size(); ++row)
+      for (const PaneCell& cell : pane[row]) {
+        const std::size_t at = static_cast<std::size_t>(cell.column - 1) * 2;
+        const std::uint32_t back =
+            dos::kPaletteRgb[std::stoi(attr[row].substr(at, 1), nullptr, 16)];
+        const std::uint32_t front =
+            dos::kPaletteRgb[std::stoi(attr[row].substr(at + 1, 1), nullptr, 16)];
+        if (cell.colours.lower != back || (cell.colours.upper != front && back != front)) ++wrong;
       }
-      ++column;
-      if (line.compare(i, 3, "▀") == 0) {
-        cells.push_back({column, {front, back}});
-        i += 3;
-      } else {
-        const auto b = static_cast<unsigned char>(line[i]);
-        i += b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-      }
-    }
-    rows.push_back(std::move(cells));
+    if (wrong == 0 && pane.size() >= 25) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  return rows;
+  EXPECT_EQ(wrong, 0) << "cells in other colours than the snapshot's";
+  ASSERT_GE(pane.size(), 25u);
+  EXPECT_EQ(pane[0].size(), 80u);  // the frame's row has every cell
 }
 
 // A snapshot picture in the 16 colours; its most frequent colour is taken as the background.
@@ -283,7 +313,12 @@ TEST(TerminalInTmux, PictureAsHalfBlocksThenTheTextScreenAgain) {
   tmux.sendKeys("Enter");
   std::vector<std::vector<PaneCell>> got;
   for (int i = 0; i < 150; ++i) {
-    got = halfBlockCells(tmux.capture(true));
+    got.clear();
+    for (const auto& row : paneCells(tmux.capture(true))) {
+      got.emplace_back();
+      for (const PaneCell& cell : row)
+        if (cell.halfBlock) got.back().push_back(cell);
+    }
     if (got.size() >= 26 && got[25].size() == 69) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
