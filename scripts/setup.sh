@@ -7,7 +7,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev zlib1g-dev libsdl2-dev
-  console-setup-linux tmux
+  console-setup-linux
+  xvfb tmux imagemagick xdotool
 )
 if [ -n "${SUITE_EXTRA_PACKAGES:-}" ]; then
   read -r -a extra <<<"$SUITE_EXTRA_PACKAGES"
