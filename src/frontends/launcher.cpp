@@ -87,7 +87,8 @@ Outcome runProgram(const frontends::Options& options, Display display, const Pro
 #endif
   std::optional<frontends::TerminalDisplay> terminal;
   if (display == Display::Terminal) {
-    terminal.emplace(machine, STDOUT_FILENO, session.get());
+    terminal.emplace(machine, STDOUT_FILENO, session.get(), frontends::TerminalDisplay::SizeQuery{},
+                     frontends::chooseTerminalPictures(*terminalHost, STDIN_FILENO, STDOUT_FILENO));
     machine.addObserver(&*terminal);
     terminalHost->onResize([&terminal] { terminal->present(); });
   }
