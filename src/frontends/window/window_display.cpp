@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 
@@ -111,6 +112,14 @@ bool WindowDisplay::Impl::open(std::string& reason) {
     return false;
   }
   sdlStarted = true;
+  // Without a screen SDL falls back to drivers that draw nowhere; unless asked for, that is no
+  // window for a person.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string driverName = driver ? driver : "";
+  if ((driverName == "offscreen" || driverName == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+    reason = "no graphical display to open a window on";
+    return false;
+  }
   // Twice the monitor's 640 x 480 when the desktop has room for it.
   int scale = 1;
   SDL_Rect usable;

@@ -1,7 +1,7 @@
-// The window frontend is compiled only when CMake finds SDL2, whose headers then are there.
+// The window frontend is compiled only when CMake finds SDL2.
 #pragma once
 
-#if __has_include(<SDL2/SDL.h>)
+#ifdef SUITE_HAVE_SDL2
 #define WINDOW_FRONTEND_BUILT 1
 #else
 #define WINDOW_FRONTEND_BUILT 0
