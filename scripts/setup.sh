@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev zlib1g-dev libsdl2-dev
   console-setup-linux
+  clang libclang-rt-14-dev clang-tidy cppcheck
 )
 if [ -n "${SUITE_EXTRA_PACKAGES:-}" ]; then
   read -r -a extra <<<"$SUITE_EXTRA_PACKAGES"
