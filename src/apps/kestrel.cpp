@@ -5,6 +5,6 @@ int main(int argc, char** argv) {
   ProgramInfo info{"kestrel",
                    "post-processor of the convection solver's result files, played from the "
                    "key script protokol.dem in the current folder",
-                   false};
+                   false, true};
   return launch(argc, argv, info, [](dos::Machine& machine) { return runKestrel(machine); });
 }

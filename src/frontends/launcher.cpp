@@ -15,6 +15,9 @@
 #include "frontends/terminal_session.h"
 #include "platform/machine.h"
 #include "platform/run_time_stop.h"
+#ifdef SUITE_HAVE_SDL2
+#include "frontends/window/window_display.h"
+#endif
 
 namespace {
 
@@ -25,7 +28,8 @@ constexpr int kOutOfMemoryStatus = 203;
 
 struct Outcome {
   int status = 0;
-  std::string message;  // for standard error, once the terminal is back in order
+  std::string message;             // for standard error, once the terminal is back in order
+  bool windowUnavailable = false;  // no program ran: the window could not be opened
 };
 
 Outcome runProgram(const frontends::Options& options, Display display, const ProgramInfo& info,
@@ -54,9 +58,13 @@ Outcome runProgram(const frontends::Options& options, Display display, const Pro
       }
       break;
     case Display::Window:
-      // The window display brings its own host and observer; it is not built yet, and
-      // launch() refuses this choice before it gets here.
+#ifdef SUITE_HAVE_SDL2
+      // The machine needs its host before the window can be opened on it.
+      host = std::make_unique<frontends::WindowHost>();
+      break;
+#else
       return {2, info.name + ": no window display in this build"};
+#endif
   }
 
   dos::Machine machine(machineOptions, *host);
@@ -66,9 +74,21 @@ Outcome runProgram(const frontends::Options& options, Display display, const Pro
     if (!recorder->ok()) return {2, info.name + ": " + recorder->error()};
     machine.addObserver(&*recorder);
   }
+#ifdef SUITE_HAVE_SDL2
+  std::unique_ptr<frontends::WindowDisplay> window;  // outlives machine.end()
+  if (display == Display::Window) {
+    std::string reason;
+    window = frontends::openWindowDisplay(
+        machine, {info.name, info.demonstration, options.mute || options.fast}, reason);
+    if (!window) return {2, info.name + ": " + reason, true};
+    static_cast<frontends::WindowHost&>(*host).attach(window.get());
+    machine.addObserver(window.get());
+  }
+#endif
   std::optional<frontends::TerminalDisplay> terminal;
   if (display == Display::Terminal) {
-    terminal.emplace(machine, STDOUT_FILENO, session.get());
+    terminal.emplace(machine, STDOUT_FILENO, session.get(), frontends::TerminalDisplay::SizeQuery{},
+                     frontends::chooseTerminalPictures(*terminalHost, STDIN_FILENO, STDOUT_FILENO));
     machine.addObserver(&*terminal);
     terminalHost->onResize([&terminal] { terminal->present(); });
   }
@@ -131,7 +151,13 @@ int launch(int argc, char** argv, const ProgramInfo& info,
     return 2;
   }
   std::fflush(stdout);
-  const Outcome outcome = runProgram(options, display, info, program);
+  Outcome outcome = runProgram(options, display, info, program);
+  if (outcome.windowUnavailable && !options.display) {
+    // The window was only the default: go on in the terminal or headless instead.
+    outcome =
+        runProgram(options, frontends::chooseDisplay(false, false, ::isatty(STDOUT_FILENO) == 1),
+                   info, program);
+  }
   if (!outcome.message.empty()) std::fprintf(stderr, "%s\n", outcome.message.c_str());
   return outcome.status;
 }

@@ -15,6 +15,9 @@ struct ProgramInfo {
   // Headless keyboard: true reads key bytes from standard input (the viewer); false has no
   // keyboard at all (kestrel, whose keys come from its script).
   bool keyboardFromStdinWhenHeadless = false;
+  // The program plays a recorded script (the window title says so until the keyboard takes
+  // over).
+  bool demonstration = false;
 };
 
 int launch(int argc, char** argv, const ProgramInfo& info,

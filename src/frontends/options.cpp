@@ -91,8 +91,11 @@ ParsedOptions parseOptions(int argc, char** argv) {
 }
 
 bool windowFrontendBuilt() {
-  // The window display (SDL2) is not part of this build yet.
+#ifdef SUITE_HAVE_SDL2
+  return true;
+#else
   return false;
+#endif
 }
 
 Display chooseDisplay(bool windowBuilt, bool graphicalDisplay, bool stdoutIsTerminal) {
@@ -136,7 +139,9 @@ std::string helpText(const std::string& programName, const std::string& descript
       "  --mute             no sound from the window display\n"
       "  --help             show this help and exit\n"
       "  --version          show the version and exit\n"
-      "\nCtrl+C ends the program (exit status 130).\n";
+      "\nCtrl+C ends the program (exit status 130).\n"
+      "In a terminal the graphics screen is a sixel image where the terminal says it shows\n"
+      "them, else half-block characters; SUITE_TERMINAL_PICTURES=sixel or =blocks decides.\n";
   if (keysFromStdinWhenHeadless) {
     text +=
         "\nHeadless, the keys are read from standard input, one byte per key (an extended\n"

@@ -37,7 +37,7 @@ void appendColor(std::string& out, int foreground, int background) {
 std::optional<TerminalSize> askTerminal(int fd) {
   winsize ws{};
   if (::ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return std::nullopt;
-  return TerminalSize{ws.ws_col, ws.ws_row};
+  return TerminalSize{ws.ws_col, ws.ws_row, ws.ws_xpixel, ws.ws_ypixel};
 }
 
 }  // namespace
@@ -45,22 +45,22 @@ std::optional<TerminalSize> askTerminal(int fd) {
 TerminalLayout terminalLayout(TerminalSize size, bool graphicsShown) {
   TerminalLayout layout;
   const bool small = size.columns < kScreenColumns || size.rows < kScreenRows;
-  std::string note;
-  if (small) {
-    note = "screen cut: the terminal is " + std::to_string(size.columns) + " x " +
-           std::to_string(size.rows) + ", not 80 x 25";
-  }
   if (graphicsShown) {
-    if (!note.empty()) note += "; ";
-    note += "graphics screen: the picture is in --display=window or --snapshots=DIR";
+    layout.columns = std::max(size.columns, 0);
+    layout.rows = std::max(size.rows, 0);
+  } else {
+    layout.columns = std::min(size.columns, kScreenColumns);
+    layout.rows = std::min(size.rows, kScreenRows);
   }
-  layout.columns = std::min(size.columns, kScreenColumns);
-  layout.rows = std::min(size.rows, kScreenRows);
-  if (!note.empty()) {
+  if (small) {
+    layout.note = std::string(graphicsShown ? "picture made smaller" : "screen cut") +
+                  ": the terminal is " + std::to_string(size.columns) + " x " +
+                  std::to_string(size.rows) + ", not 80 x 25";
     // The line below the screen when there is one, else the terminal's last line.
-    if (size.rows <= kScreenRows) layout.rows = std::max(size.rows - 1, 0);
-    layout.noteRow = std::min(size.rows, kScreenRows + 1);
-    layout.note = note.substr(0, static_cast<std::size_t>(std::max(size.columns, 0)));
+    layout.noteRow = graphicsShown ? size.rows : std::min(size.rows, kScreenRows + 1);
+    if (layout.noteRow <= layout.rows) layout.rows = std::max(layout.noteRow - 1, 0);
+    layout.note.resize(
+        std::min(layout.note.size(), static_cast<std::size_t>(std::max(size.columns, 0))));
   }
   return layout;
 }
@@ -94,12 +94,13 @@ std::string exitSequence(const TerminalLayout& layout, TerminalSize size) {
 }
 
 TerminalDisplay::TerminalDisplay(dos::Machine& machine, int outFd, TerminalSession* session,
-                                 SizeQuery size)
+                                 SizeQuery size, TerminalPictures pictures)
     : machine_(machine),
       fd_(outFd),
       session_(session),
       size_(std::move(size)),
-      virtualClock_(machine.clock.virtualTime()) {
+      virtualClock_(machine.clock.virtualTime()),
+      pictures_(pictures) {
   if (!size_) size_ = [fd = fd_] { return askTerminal(fd); };
 }
 
@@ -119,25 +120,10 @@ void TerminalDisplay::output(const std::string& bytes) {
   }
 }
 
-void TerminalDisplay::present() {
-  if (finished_) return;
-  const TerminalSize size = size_().value_or(TerminalSize{});
-  const TerminalLayout layout = terminalLayout(size, machine_.graphics.active());
-  std::string out;
-  if (!started_) {
-    // Scroll what the terminal showed into its history, then draw from the top.
-    started_ = true;
-    out += "\x1b[?25l\x1b[?7l";
-    out.append(static_cast<std::size_t>(size.rows), '\n');
-    out += "\x1b[H";
-    shownValid_ = false;
-  } else if (size != lastSize_) {
-    out += "\x1b[0m\x1b[H\x1b[2J";
-    shownValid_ = false;
-  }
+bool TerminalDisplay::drawText(std::string& out, const TerminalLayout& layout, bool fresh) {
+  if (fresh) shownValid_ = false;
   const dos::Console& console = machine_.console;
-  const bool layoutChanged = !shownValid_ || layout != lastLayout_;
-  if (!layoutChanged && console.version() == shownVersion_) return;
+  if (shownValid_ && layout == lastLayout_ && console.version() == shownVersion_) return false;
   for (int row = 1; row <= layout.rows; ++row) {
     auto& shownRow = shown_[static_cast<std::size_t>(row - 1)];
     bool same = shownValid_ && layout.columns == lastLayout_.columns && row <= lastLayout_.rows;
@@ -148,8 +134,78 @@ void TerminalDisplay::present() {
     for (int column = 1; column <= kScreenColumns; ++column)
       shownRow[static_cast<std::size_t>(column - 1)] = console.cell(column, row);
   }
+  shownVersion_ = console.version();
+  shownValid_ = true;
+  return true;
+}
+
+bool TerminalDisplay::drawPicture(std::string& out, const TerminalLayout& layout, TerminalSize size,
+                                  bool fresh) {
+  const dos::Graphics& graphics = machine_.graphics;
+  if (fresh) shownBlocks_.clear();
+  if (!fresh && layout == lastLayout_ && graphics.version() == pictureVersion_) return false;
+  pictureVersion_ = graphics.version();
+  const IndexedPicture picture = pictureOf(graphics);
+  const bool pixelsKnown =
+      size.xPixels > 0 && size.yPixels > 0 && size.columns > 0 && size.rows > 0;
+  if (pictures_ == TerminalPictures::Sixel) {
+    PictureArea area{0, 0, picture.width, picture.height};
+    int column = 1;
+    if (pixelsKnown) {
+      const int cellWidth = std::max(size.xPixels / size.columns, 1);
+      const int cellHeight = std::max(size.yPixels / size.rows, 1);
+      // Clear of the last row: an image that reaches it scrolls the screen.
+      area = fitPicture(layout.columns * cellWidth, std::max(layout.rows - 1, 0) * cellHeight, 1);
+      column = 1 + area.left / cellWidth;
+    }
+    if (area.width > 0 && area.height > 0)
+      out += moveTo(1, column) + encodeSixel(scalePicture(picture, area.width, area.height));
+    return true;
+  }
+  // A half cell is square unless the terminal's pixels tell otherwise.
+  const double halfCellAspect = pixelsKnown ? 2.0 * size.xPixels * size.rows /
+                                                  (static_cast<double>(size.yPixels) * size.columns)
+                                            : 1.0;
+  const PictureArea area = fitPicture(layout.columns, 2 * layout.rows, halfCellAspect);
+  const int rows = area.height / 2;
+  std::vector<HalfBlock> cells = halfBlocks(picture, area.width, rows);
+  const bool compare = shownBlocks_.size() == cells.size();
+  for (int row = 0; row < rows; ++row) {
+    const auto first = static_cast<std::ptrdiff_t>(row) * area.width;
+    if (compare && std::equal(cells.begin() + first, cells.begin() + first + area.width,
+                              shownBlocks_.begin() + first))
+      continue;
+    out += renderHalfBlockRow(&cells[static_cast<std::size_t>(first)], area.width, row + 1,
+                              area.left + 1);
+  }
+  shownBlocks_ = std::move(cells);
+  return true;
+}
+
+void TerminalDisplay::present() {
+  if (finished_) return;
+  const TerminalSize size = size_().value_or(TerminalSize{});
+  const bool graphics = machine_.graphics.active();
+  const TerminalLayout layout = terminalLayout(size, graphics);
+  std::string out;
+  bool fresh = false;
+  if (!started_) {
+    // Scroll what the terminal showed into its history, then draw from the top.
+    started_ = true;
+    out += "\x1b[?25l\x1b[?7l";
+    out.append(static_cast<std::size_t>(std::max(size.rows, 0)), '\n');
+    out += "\x1b[H";
+    fresh = true;
+  } else if (size != lastSize_ || graphics != graphicsShown_) {
+    // Another size, or between the text screen and the picture: all again on a clear screen.
+    out += "\x1b[0m\x1b[H\x1b[2J";
+    fresh = true;
+  }
+  const bool layoutChanged = fresh || layout != lastLayout_;
+  const bool drew = graphics ? drawPicture(out, layout, size, fresh) : drawText(out, layout, fresh);
+  if (!drew && !layoutChanged) return;
   if (layoutChanged) {
-    if (lastLayout_.noteRow != 0 && lastLayout_.noteRow != layout.noteRow &&
+    if (!fresh && lastLayout_.noteRow != 0 && lastLayout_.noteRow != layout.noteRow &&
         lastLayout_.noteRow > layout.rows)
       out += moveTo(lastLayout_.noteRow, 1) + "\x1b[0m\x1b[2K";
     if (layout.noteRow != 0)
@@ -159,8 +215,7 @@ void TerminalDisplay::present() {
   output(out);
   if (session_ && (layoutChanged || size != lastSize_))
     session_->setRestoreSequence(exitSequence(layout, size));
-  shownVersion_ = console.version();
-  shownValid_ = true;
+  graphicsShown_ = graphics;
   lastLayout_ = layout;
   lastSize_ = size;
   lastFrame_ = std::chrono::steady_clock::now();
@@ -168,9 +223,11 @@ void TerminalDisplay::present() {
 
 void TerminalDisplay::presentSoon(bool force, int pauseMs) {
   const auto now = std::chrono::steady_clock::now();
+  const int frameMs =
+      pictures_ == TerminalPictures::Sixel && machine_.graphics.active() ? kSixelFrameMs : kFrameMs;
   // A real pause of a frame or more leaves the screen still anyway: show it before.
-  const bool longPause = !virtualClock_ && pauseMs >= kFrameMs;
-  if (!force && !longPause && started_ && now - lastFrame_ < std::chrono::milliseconds(kFrameMs))
+  const bool longPause = !virtualClock_ && pauseMs >= frameMs;
+  if (!force && !longPause && started_ && now - lastFrame_ < std::chrono::milliseconds(frameMs))
     return;
   present();
 }

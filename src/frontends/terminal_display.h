@@ -1,7 +1,9 @@
-// Shows the 80 x 25 text screen in a terminal: 24-bit colours of the PC palette, UTF-8 glyphs
-// for every cell (no cell byte ever reaches the terminal as a control code). Presents at
-// waits and delays, at most about 60 times a second, and redraws only the rows that changed.
-// Draws in the normal screen, so the last screen stays after the program, as on DOS.
+// Shows the machine in a terminal. The 80 x 25 text screen: 24-bit colours of the PC palette,
+// UTF-8 glyphs for every cell (no cell byte ever reaches the terminal as a control code). The
+// graphics screen, while it is on: its picture scaled to the terminal, as half-block cells or
+// as a sixel image. Presents at waits and delays, at most about 60 times a second (sixel
+// images at most 10), and redraws only the rows that changed. Draws in the normal screen, so
+// the last screen stays after the program, as on DOS.
 #pragma once
 
 #include <array>
@@ -10,7 +12,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "frontends/terminal_picture.h"
+#include "frontends/terminal_sixel.h"
 #include "platform/console.h"
 #include "platform/machine_observer.h"
 
@@ -25,15 +30,17 @@ class TerminalSession;
 struct TerminalSize {
   int columns = 80;
   int rows = 25;
+  int xPixels = 0, yPixels = 0;  // the text area in pixels, 0 when the terminal does not say
   bool operator==(const TerminalSize&) const = default;
 };
 
-// Where things go in a terminal of a given size.
+// Where things go in a terminal of a given size. The text screen is cut to a smaller
+// terminal; the picture of the graphics screen is scaled into all its rows but the note.
 struct TerminalLayout {
-  int rows = 25;     // screen rows shown, from the top
-  int columns = 80;  // screen columns shown, from the left
+  int rows = 25;     // rows drawn, from the top
+  int columns = 80;  // columns drawn, from the left
   int noteRow = 0;   // terminal row of the note line, 0 for none
-  std::string note;  // why the screen is cut, or where the picture is
+  std::string note;  // why the screen is cut or the picture small
   bool operator==(const TerminalLayout&) const = default;
 };
 
@@ -52,7 +59,9 @@ class TerminalDisplay : public dos::MachineObserver {
   using SizeQuery = std::function<std::optional<TerminalSize>()>;
   // Writes to outFd (not owned). session (may be null) gets the exit sequence for signals.
   // size: how to learn the terminal's size; by default asked of outFd, 80 x 25 when unknown.
-  TerminalDisplay(dos::Machine& machine, int outFd, TerminalSession* session, SizeQuery size = {});
+  // pictures: how the graphics screen is drawn.
+  TerminalDisplay(dos::Machine& machine, int outFd, TerminalSession* session, SizeQuery size = {},
+                  TerminalPictures pictures = TerminalPictures::HalfBlocks);
   ~TerminalDisplay() override;
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
@@ -67,14 +76,19 @@ class TerminalDisplay : public dos::MachineObserver {
 
  private:
   static constexpr int kFrameMs = 16;
+  static constexpr int kSixelFrameMs = 100;  // a whole image each time
   void presentSoon(bool force, int pauseMs);
   void output(const std::string& bytes);
+  // Append what changed to out; false when nothing did.
+  bool drawText(std::string& out, const TerminalLayout& layout, bool fresh);
+  bool drawPicture(std::string& out, const TerminalLayout& layout, TerminalSize size, bool fresh);
 
   dos::Machine& machine_;
   int fd_;
   TerminalSession* session_;
   SizeQuery size_;
   bool virtualClock_;
+  TerminalPictures pictures_;
   bool started_ = false;
   bool finished_ = false;
   TerminalSize lastSize_{};
@@ -82,6 +96,9 @@ class TerminalDisplay : public dos::MachineObserver {
   std::uint64_t shownVersion_ = 0;
   bool shownValid_ = false;
   std::array<std::array<dos::Cell, dos::Console::kColumns>, dos::Console::kRows> shown_{};
+  bool graphicsShown_ = false;  // the last frame was the picture
+  std::uint64_t pictureVersion_ = 0;
+  std::vector<HalfBlock> shownBlocks_;  // the half-block cells on the terminal
   std::chrono::steady_clock::time_point lastFrame_{};
 };
 

@@ -84,6 +84,48 @@ void TerminalHost::takeAvailable() {
   }
 }
 
+std::optional<std::string> TerminalHost::askDeviceAttributes(int outFd, int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
+  static constexpr char kQuery[] = "\x1b[c";
+  std::size_t sent = 0;
+  while (sent < sizeof kQuery - 1) {
+    const ssize_t n = ::write(outFd, kQuery + sent, sizeof kQuery - 1 - sent);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;
+    sent += static_cast<std::size_t>(n);
+  }
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::string got;
+  std::optional<std::string> answer;
+  while (!answer) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) break;
+    pollfd fd{fd_, POLLIN, 0};
+    const int ready = ::poll(&fd, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    char buffer[256];
+    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // the end of the input: nextKey finds it again
+    got.append(buffer, static_cast<std::size_t>(n));
+    const std::size_t start = got.find("\x1b[?");
+    if (start == std::string::npos) continue;
+    const std::size_t end = got.find_first_not_of("0123456789;", start + 3);
+    if (end == std::string::npos) continue;  // the rest is still to come
+    if (got[end] == 'c') answer = got.substr(start + 3, end - start - 3);
+    // Something else that starts alike is left to the key parser.
+    if (answer)
+      got.erase(start, end + 1 - start);
+    else
+      break;
+  }
+  // A late or partial answer is harmless: the key parser drops unknown sequences.
+  parser_.feed(got, keys_);
+  return answer;
+}
+
 std::optional<std::uint8_t> TerminalHost::nextKey() {
   while (keys_.empty() && !ended_) {
     waitForInput(-1, true);

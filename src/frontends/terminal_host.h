@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "frontends/terminal_keys.h"
 #include "platform/host.h"
@@ -25,6 +26,11 @@ class TerminalHost : public dos::Host {
 
   // Called when the terminal changes its size during a wait (to draw the screen again).
   void onResize(std::function<void()> redraw) { redraw_ = std::move(redraw); }
+
+  // Sends the primary device attributes query (ESC [ c) to outFd and waits up to timeoutMs for
+  // the answer ESC [ ? params c. The params, or nullopt when no answer came in time. Bytes that
+  // are not the answer (keys typed meanwhile) stay input. Signals are not watched here.
+  std::optional<std::string> askDeviceAttributes(int outFd, int timeoutMs);
 
   std::optional<std::uint8_t> nextKey() override;
   bool keyReady() override;

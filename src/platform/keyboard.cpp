@@ -26,11 +26,13 @@ bool Keyboard::fill(bool block) {
 
 std::uint8_t Keyboard::readKey() {
   if (pending_.empty()) {
-    waitBegins_();
+    // The second code of an extended key belongs to the same key press: no new wait.
+    if (!secondCodeDue_) waitBegins_();
     if (!fill(true)) inputEnded();
   }
   const std::uint8_t key = pending_.front();
   pending_.pop_front();
+  secondCodeDue_ = key == 0 && !secondCodeDue_;
   return key;
 }
 
@@ -40,7 +42,7 @@ bool Keyboard::keyPressed() {
 
 void Keyboard::waitUntilKeyPressed() {
   if (!pending_.empty()) return;
-  waitBegins_();
+  if (!secondCodeDue_) waitBegins_();
   if (!fill(true)) inputEnded();
 }
 

@@ -15,7 +15,8 @@ class Keyboard {
   // waitBegins is told of every wait that may block (a snapshot is taken there).
   Keyboard(Host& host, std::function<void()> waitBegins);
 
-  // Waits for a key and takes it. When input has ended the program stops (a run-time stop
+  // Waits for a key and takes it (the second code of an extended key follows without a new
+  // wait). When input has ended the program stops (a run-time stop
   // with a plain explanation), so nothing waits forever.
   std::uint8_t readKey();
   // True while a key is available; the key stays.
@@ -29,6 +30,7 @@ class Keyboard {
   Host& host_;
   std::function<void()> waitBegins_;
   std::deque<std::uint8_t> pending_;
+  bool secondCodeDue_ = false;  // the last key read was the 0 of an extended key
 };
 
 }  // namespace dos

@@ -93,29 +93,6 @@ bool parseReal(std::string_view t, double& value) {
 }
 }  // namespace
 
-TextFile::TextFile() = default;
-TextFile::~TextFile() = default;
-TextFile::TextFile(TextFile&&) noexcept = default;
-TextFile& TextFile::operator=(TextFile&&) noexcept = default;
-
-int TextFile::open(const FileSystem& fs, std::string_view dosPath) {
-  close();
-  int fd = -1;
-  const int result = fs.openForReading(dosPath, fd);
-  if (result == kOk) in_ = std::make_unique<ByteReader>(fd);
-  error_ = 0;
-  return result;
-}
-
-void TextFile::openMemory(std::string content) {
-  in_ = std::make_unique<ByteReader>(std::move(content));
-  error_ = 0;
-}
-
-void TextFile::close() {
-  in_.reset();
-}
-
 int TextFile::peek() {
   if (!in_) {
     fail(kFileNotOpen);
@@ -236,12 +213,6 @@ double TextFile::readReal() {
 bool TextFile::atEndOfTokens() {
   token(0);  // skips what a token read would skip
   return eof();
-}
-
-int TextFile::ioResult() {
-  const int e = error_;
-  error_ = 0;
-  return e;
 }
 
 std::uint64_t TextFile::position() const {

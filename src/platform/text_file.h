@@ -7,29 +7,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/input_file.h"
+
 namespace dos {
 
-class ByteReader;
-class FileSystem;
-
-class TextFile {
+class TextFile : public InputFile {
  public:
-  TextFile();
-  ~TextFile();
-  TextFile(TextFile&&) noexcept;
-  TextFile& operator=(TextFile&&) noexcept;
-
-  // Opens read-only; returns the DOS result code (0, 2, 3, 5).
-  int open(const FileSystem& fs, std::string_view dosPath);
-  // Reads these bytes instead of a file (tests, fuzzing).
-  void openMemory(std::string content);
-  void close();
-  bool isOpen() const { return in_ != nullptr; }
-
   // At the end of the file, or before a character 26.
   bool eof();
   // At a line end (CR or LF) or at eof.
@@ -50,8 +36,6 @@ class TextFile {
   // True when the next token would be empty (only blanks and line ends before the end).
   bool atEndOfTokens();
 
-  // The code of the first error since the last call, then 0.
-  int ioResult();
   // Bytes consumed so far.
   std::uint64_t position() const;
   // Line number (1-based) of the position.
@@ -62,12 +46,6 @@ class TextFile {
   // The buffered bytes from the position on (refilled when none are left); 0 at the end.
   std::size_t available();
   std::string_view token(std::size_t maxLength);
-  void fail(int code) {
-    if (error_ == 0) error_ = code;
-  }
-
-  std::unique_ptr<ByteReader> in_;
-  int error_ = 0;
   std::array<char, 65> token_{};
 };
 

@@ -4,13 +4,21 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct ChooserState {
-  std::int16_t chooserRow = 1;
-  std::int16_t chooserColumn = 1;
+  static constexpr int kGridRows = 15, kGridColumns = 5, kCells = kGridRows * kGridColumns;
+
+  // The names of the current listing, whole as the host has them (code page 866): a cell
+  // shows a longer name cut to its 13 columns, but the name taken is the whole one.
+  std::array<std::array<std::string, kGridColumns>, kGridRows> chooserNames{};
+  std::array<bool, kCells> chooserIsDirectory{};  // by entry number - 1
   std::int16_t chooserEntryCount = 1;
-  std::int16_t chooserTopRow = 0;
-  std::array<std::string, 10> subdirNames{};
-  std::int16_t subdirDepth = 0;
-  std::string subdirPath;
+  std::int16_t chooserRow = 1;     // cursor cell, 1..15
+  std::int16_t chooserColumn = 1;  // 1..5
+  std::int16_t chooserTopRow = 0;  // screen row of grid row 1
+  // The directories entered below sd, level 1 first; as deep as the host allows.
+  std::vector<std::string> subdirNames;
+  int subdirDepth = 0;
+  std::string subdirPath;  // subdirNames 1..subdirDepth, each followed by "\"
 };

@@ -79,9 +79,11 @@ TEST(Options, LaunchEndsWithStatusTwoOnABadOptionWithoutRunning) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err, "kestrel: unknown option '--colour'\nTry 'kestrel --help' for the options.\n");
 
+#ifndef SUITE_HAVE_SDL2
   testing::internal::CaptureStderr();
   EXPECT_EQ(frontends_test::launchWith({"--display=window"}, program), 2);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("no window display"), std::string::npos);
+#endif
   EXPECT_FALSE(ran);
 }
 

@@ -36,10 +36,9 @@ TEST(TerminalDisplay, RowIsColoursAndGlyphsWithNoControlBytesFromCells) {
   EXPECT_EQ(frontends::renderRow(c, 2, 3), "\x1b[2;1H" + greyOnBlack + "   ");
 }
 
-TEST(TerminalDisplay, LayoutCutsSmallTerminalsAndNotesGraphics) {
+TEST(TerminalDisplay, LayoutCutsTheTextAndScalesThePictureInSmallTerminals) {
   const std::string small = "screen cut: the terminal is 70 x 20, not 80 x 25";
-  const std::string graphics =
-      "graphics screen: the picture is in --display=window or --snapshots=DIR";
+  const std::string smaller = "picture made smaller: the terminal is 70 x 20, not 80 x 25";
   const struct {
     TerminalSize size;
     bool graphics;
@@ -48,11 +47,12 @@ TEST(TerminalDisplay, LayoutCutsSmallTerminalsAndNotesGraphics) {
       {{80, 26}, false, {25, 80, 0, ""}},
       {{80, 25}, false, {25, 80, 0, ""}},
       {{120, 40}, false, {25, 80, 0, ""}},
-      {{80, 26}, true, {25, 80, 26, graphics}},
-      {{80, 25}, true, {24, 80, 25, graphics}},
+      {{80, 26}, true, {26, 80, 0, ""}},  // the picture takes every row
+      {{120, 40}, true, {40, 120, 0, ""}},
       {{70, 20}, false, {19, 70, 20, small}},
       {{70, 30}, false, {25, 70, 26, "screen cut: the terminal is 70 x 30, not 80 x 25"}},
-      {{70, 20}, true, {19, 70, 20, (small + "; " + graphics).substr(0, 70)}},
+      {{70, 20}, true, {19, 70, 20, smaller}},
+      {{40, 20}, true, {19, 40, 20, "picture made smaller: the terminal is 40"}},
   };
   for (const auto& c : cases) {
     const TerminalLayout got = frontends::terminalLayout(c.size, c.graphics);
@@ -115,14 +115,6 @@ TEST(TerminalDisplay, RedrawsOnlyRowsThatChanged) {
   EXPECT_EQ(frame.find("\x1b[1;1H"), std::string::npos);
   EXPECT_EQ(frame.find("\x1b[4;1H"), std::string::npos);
 
-  std::int16_t driver = 0, mode = 0;
-  t.machine.graphics.InitGraph(driver, mode, "");
-  t.machine.waitBegins(dos::WaitKind::Keyboard);
-  EXPECT_NE(out.taken().find("\x1b[26;1H\x1b[0;7mgraphics screen"), std::string::npos);
-  t.machine.graphics.CloseGraph();
-  t.machine.waitBegins(dos::WaitKind::Keyboard);
-  EXPECT_NE(out.taken().find("\x1b[26;1H\x1b[0m\x1b[2K"), std::string::npos);  // note gone
-
   size = {60, 10};  // the terminal shrank: everything again, cut
   t.machine.waitBegins(dos::WaitKind::Keyboard);
   frame = out.taken();
@@ -134,6 +126,76 @@ TEST(TerminalDisplay, RedrawsOnlyRowsThatChanged) {
 
   display.finish();
   EXPECT_EQ(out.taken(), "\x1b[10;1H\x1b[0m\x1b[J\x1b[?7h\x1b[?25h");
+}
+
+TEST(TerminalDisplay, PictureAsHalfBlocksWhileGraphicsIsOn) {
+  testing_support::TestMachine t;
+  Capture out;
+  frontends::TerminalDisplay display(t.machine, out.fd(), nullptr, [] {
+    return TerminalSize{80, 26};
+  });
+  t.machine.addObserver(&display);
+  t.machine.console.write("text"_dos);
+  t.machine.waitBegins(dos::WaitKind::Keyboard);
+  out.taken();
+
+  std::int16_t driver = 0, mode = 0;
+  t.machine.graphics.InitGraph(driver, mode, "");
+  t.machine.graphics.SetBkColor(1);
+  t.machine.graphics.SetColor(14);
+  t.machine.graphics.Line(0, 0, 639, 0);  // one pixel thin, in the first half row
+  t.machine.waitBegins(dos::WaitKind::Keyboard);
+  std::string frame = out.taken();
+  // A clear screen, then 26 rows of 69 cells from column 6: yellow over blue.
+  EXPECT_EQ(frame.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+  EXPECT_NE(frame.find("\x1b[1;6H\x1b[38;2;255;255;85;48;2;0;0;170m" +
+                       [] {
+                         std::string s;
+                         for (int i = 0; i < 69; ++i) s += "▀";
+                         return s;
+                       }()),
+            std::string::npos);
+  EXPECT_NE(frame.find("\x1b[26;6H"), std::string::npos);
+  EXPECT_EQ(frame.find("text"), std::string::npos);
+
+  t.machine.graphics.PutPixel(320, 235, 15);  // the lower half of row 13 only
+  t.machine.waitBegins(dos::WaitKind::Keyboard);
+  frame = out.taken();
+  EXPECT_NE(frame.find("\x1b[13;6H"), std::string::npos);
+  EXPECT_EQ(frame.find("\x1b[12;6H"), std::string::npos);
+  EXPECT_EQ(frame.find("\x1b[14;6H"), std::string::npos);
+
+  // Back to the text screen: cleared and drawn in full.
+  t.machine.graphics.CloseGraph();
+  t.machine.waitBegins(dos::WaitKind::Keyboard);
+  frame = out.taken();
+  EXPECT_EQ(frame.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+  EXPECT_NE(frame.find("text"), std::string::npos);
+  EXPECT_NE(frame.find("\x1b[25;1H"), std::string::npos);
+  EXPECT_EQ(frame.find("▀"), std::string::npos);
+}
+
+TEST(TerminalDisplay, SixelPictureFitsThePixelsOfTheTerminal) {
+  testing_support::TestMachine t;
+  Capture out;
+  TerminalSize size{80, 26};  // pixels unknown: the picture as it is
+  frontends::TerminalDisplay display(
+      t.machine, out.fd(), nullptr, [&] { return size; }, frontends::TerminalPictures::Sixel);
+  t.machine.addObserver(&display);
+  std::int16_t driver = 0, mode = 0;
+  t.machine.graphics.InitGraph(driver, mode, "");
+  t.machine.waitBegins(dos::WaitKind::Keyboard);
+  std::string frame = out.taken();
+  EXPECT_NE(frame.find("\x1b[1;1H\x1bPq\"1;1;640;480#0;2;0;0;0#0"), std::string::npos);
+  EXPECT_NE(frame.find("\x1b\\"), std::string::npos);
+
+  // Cells of 10 x 16 pixels: 25 rows of them (not the last) make 533 x 400, 13 cells in.
+  size = {80, 26, 800, 416};
+  t.machine.waitBegins(dos::WaitKind::Keyboard);
+  frame = out.taken();
+  EXPECT_NE(frame.find("\x1b[1;14H\x1bPq\"1;1;533;400#"), std::string::npos);
+  t.machine.waitBegins(dos::WaitKind::Keyboard);  // nothing changed
+  EXPECT_EQ(out.taken(), "");
 }
 
 // A pipe whose write end the test holds.
@@ -174,6 +236,23 @@ TEST(TerminalDisplay, TerminalHostGivesParsedKeysAndEndsWithItsInput) {
   EXPECT_EQ(drain(host), "q\r\xef\b");
   EXPECT_TRUE(host.keyReady());  // at the end nextKey answers at once
   EXPECT_EQ(host.nextKey(), std::nullopt);
+}
+
+TEST(TerminalDisplay, DeviceAttributesAnswerIsTakenOutOfTheKeys) {
+  Pipe in, out;
+  frontends::TerminalHost host(in.fds[0], nullptr);
+  in.write("a\x1b[?62;4;22cb");  // a key typed before the answer and one after it
+  EXPECT_EQ(host.askDeviceAttributes(out.fds[1], 1000), "62;4;22");
+  char query[8] = {};
+  EXPECT_EQ(::read(out.fds[0], query, sizeof query), 3);
+  EXPECT_EQ(std::string(query), "\x1b[c");
+  EXPECT_EQ(host.nextKey(), 'a');
+  EXPECT_EQ(host.nextKey(), 'b');
+
+  // No answer in time: none; one that comes late is no key.
+  EXPECT_EQ(host.askDeviceAttributes(out.fds[1], 20), std::nullopt);
+  in.write("\x1b[?1;2cz");
+  EXPECT_EQ(host.nextKey(), 'z');
 }
 
 TEST(TerminalDisplay, HeadlessHostTakesEachByteAsAKey) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/run_time_stop.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -97,6 +98,29 @@ TEST(Console, EndLineOnTheLastRowScrolls) {
   EXPECT_EQ(screenText(c, 1, 25, 6), "      ");
   EXPECT_EQ(c.cursorRow(), 25);
   EXPECT_EQ(screenText(c, 1, 1, 3), "   ");  // "top" scrolled away
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Keyboard, AnExtendedKeyIsOneWaitAndInputEndStops) {
+  testing_support::TestMachine t(std::string("\x00\x48" "a\x00\x00", 5));
+  auto& k = t.machine.keyboard;
+  EXPECT_EQ(k.readKey(), 0);
+  EXPECT_EQ(k.readKey(), 0x48);
+  EXPECT_EQ(t.log.waits.size(), 1u);  // the second code came with the same press
+  k.waitUntilKeyPressed();
+  EXPECT_EQ(t.log.waits.size(), 2u);
+  EXPECT_TRUE(k.keyPressed());
+  EXPECT_EQ(k.readKey(), 'a');  // the key that was waited for stays for the read
+  EXPECT_EQ(t.log.waits.size(), 2u);
+  EXPECT_EQ(k.readKey(), 0);
+  EXPECT_EQ(k.readKey(), 0);  // an extended key whose second code is 0
+  EXPECT_EQ(t.log.waits.size(), 3u);
+  EXPECT_FALSE(k.keyPressed());
+  EXPECT_THROW(k.readKey(), dos::RunTimeStop);
+  EXPECT_EQ(t.log.waits.size(), 4u);
 }
 
 }  // namespace

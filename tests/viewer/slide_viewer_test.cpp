@@ -140,10 +140,11 @@ TEST(ViewerTopic, AnArrowDuringTheSlidesCountsAsTwoKeys) {
   ViewerRun r(std::string{kEnter, ' ', ' '} + kUp + kEsc);
   r.writeGallery();
   ASSERT_EQ(r.run(), 0);
+  // The 72 comes with the same key press as the 0, so the fourth pair is never waited on:
+  // three pictures, then the title screen, which reads the Esc.
   const auto shots = r.recorder.graphicsShots();
-  ASSERT_EQ(shots.size(), 4u);
+  ASSERT_EQ(shots.size(), 3u);
   EXPECT_EQ(pairShown(shots[2], 12, 2), std::make_pair(galleryWord(1, 5), galleryWord(1, 6)));
-  EXPECT_EQ(pairShown(shots[3], 12, 2), std::make_pair(galleryWord(1, 7), galleryWord(1, 8)));
   EXPECT_EQ(r.recorder.shots.back().highlightedRow(), 7);
 }
 

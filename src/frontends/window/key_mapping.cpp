@@ -1,0 +1,112 @@
+#include "frontends/window/key_mapping.h"
+
+#include <SDL.h>
+
+#include "platform/code_page_866.h"
+
+namespace frontends::window {
+
+namespace {
+
+KeyAction keys(std::string bytes) {
+  return {KeyAction::Keys, std::move(bytes)};
+}
+KeyAction extended(int scanCode) {
+  return keys(std::string{'\0', static_cast<char>(scanCode)});
+}
+
+// The keypad's second meanings, which it has while Num Lock is off.
+int keypadScanCode(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_KP_7:
+      return 71;  // Home
+    case SDLK_KP_8:
+      return 72;  // Up
+    case SDLK_KP_9:
+      return 73;  // PgUp
+    case SDLK_KP_4:
+      return 75;  // Left
+    case SDLK_KP_6:
+      return 77;  // Right
+    case SDLK_KP_1:
+      return 79;  // End
+    case SDLK_KP_2:
+      return 80;  // Down
+    case SDLK_KP_3:
+      return 81;  // PgDn
+    case SDLK_KP_0:
+      return 82;  // Ins
+    case SDLK_KP_PERIOD:
+      return 83;  // Del
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+KeyAction keyDownAction(std::int32_t sdlKeyCode, std::uint16_t sdlModifiers) {
+  const SDL_Keycode key = sdlKeyCode;
+  const bool alt = (sdlModifiers & KMOD_ALT) != 0;
+  const bool ctrl = (sdlModifiers & KMOD_CTRL) != 0;
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return alt ? KeyAction{KeyAction::ToggleFullScreen, {}} : keys("\r");
+    case SDLK_F11:
+      return {KeyAction::ToggleFullScreen, {}};
+    case SDLK_PRINTSCREEN:
+      return {KeyAction::SaveScreen, {}};
+    case SDLK_ESCAPE:
+      return keys("\x1b");
+    case SDLK_BACKSPACE:
+      return keys("\b");
+    case SDLK_TAB:
+      return keys("\t");
+    case SDLK_UP:
+      return extended(72);
+    case SDLK_DOWN:
+      return extended(80);
+    case SDLK_LEFT:
+      return extended(75);
+    case SDLK_RIGHT:
+      return extended(77);
+    case SDLK_HOME:
+      return extended(71);
+    case SDLK_END:
+      return extended(79);
+    case SDLK_PAGEUP:
+      return extended(73);
+    case SDLK_PAGEDOWN:
+      return extended(81);
+    case SDLK_INSERT:
+      return extended(82);
+    case SDLK_DELETE:
+      return extended(83);
+    default:
+      break;
+  }
+  if (key >= SDLK_F1 && key <= SDLK_F10) return extended(59 + static_cast<int>(key - SDLK_F1));
+  if ((sdlModifiers & KMOD_NUM) == 0) {
+    if (const int code = keypadScanCode(key)) return extended(code);
+  }
+  // Ctrl with a letter gives the control code, as on the PC; no text comes for it.
+  if (ctrl && !alt && key >= SDLK_a && key <= SDLK_z)
+    return keys(std::string(1, static_cast<char>(key - SDLK_a + 1)));
+  return {};
+}
+
+std::string keysFromText(std::string_view utf8) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const long ch = dos::detail::decodeUtf8(utf8, i);
+    if (ch < 32 || ch == 127) continue;  // malformed, or a control code
+    const auto byte = dos::byteOf(static_cast<char32_t>(ch));
+    // The PC glyphs of the control codes (smileys, arrows) are not keys.
+    if (byte && *byte >= 32 && *byte != 127) out.push_back(static_cast<char>(*byte));
+  }
+  return out;
+}
+
+}  // namespace frontends::window

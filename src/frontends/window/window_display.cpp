@@ -1,0 +1,482 @@
+#include "frontends/window/window_display.h"
+
+#include <SDL.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+
+#include "frontends/window/key_mapping.h"
+#include "frontends/window/picture_layout.h"
+#include "frontends/window/screen_file.h"
+#include "frontends/window/screen_picture.h"
+#include "frontends/window/square_wave.h"
+#include "platform/machine.h"
+#include "platform/run_time_stop.h"
+
+namespace frontends {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using window::Picture;
+
+constexpr auto kFrameInterval = std::chrono::microseconds(1000000 / 60);
+constexpr auto kNoticeTime = std::chrono::seconds(5);
+constexpr auto kPumpInterval = std::chrono::milliseconds(4);
+// Keys typed ahead and not yet read; the PC's buffer held fifteen.
+constexpr std::size_t kMostPendingKeys = 64;
+constexpr int kSampleRate = 48000;
+constexpr std::int16_t kToneAmplitude = 4000;
+
+int msUntil(Clock::time_point t) {
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(t - Clock::now()).count();
+  return static_cast<int>(std::clamp<long long>(ms, 0, 1 << 30));
+}
+
+}  // namespace
+
+struct WindowDisplay::Impl {
+  Impl(dos::Machine& m, WindowSettings s) : machine(m), settings(std::move(s)) {}
+  ~Impl();
+
+  bool open(std::string& reason);
+  void openSound();
+  void handle(const SDL_Event& event);
+  void handleKeyDown(const SDL_KeyboardEvent& key);
+  void addKeys(const std::string& bytes);
+  void pump();
+  // pump, unless it was done very recently: the machine's delays and waits come thousands of
+  // times a second on the virtual clock.
+  void pumpNowAndThen();
+  void takeKeyboard();
+  void checkClosed() const;
+  std::string title() const;
+  void updateTitle();
+  void toggleFullScreen();
+  void saveScreen();
+  // Shows the machine if it changed (or the window needs repainting); with paced, only when a
+  // frame interval has passed since the last present.
+  void present(bool paced);
+  bool contentChanged() const;
+  void drawSource(Picture& picture) const;
+
+  dos::Machine& machine;
+  WindowSettings settings;
+  bool sdlStarted = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int textureHeight = 0;
+  SDL_AudioDeviceID audio = 0;
+  std::unique_ptr<window::SquareWave> wave;
+  bool toneOpen = false;
+
+  std::deque<std::uint8_t> keys;
+  bool closed = false;
+  bool keyboardTaken = false;
+  std::string notice;
+  Clock::time_point noticeUntil;
+  std::string shownTitle;
+  bool titleChanged = true;
+  Clock::time_point lastPump;
+
+  bool shownAny = false;
+  bool shownGraphics = false;
+  std::uint64_t shownVersion = 0;
+  int shownTextureHeight = 0;
+  bool repaint = true;
+  Clock::time_point lastPresent;
+  // The machine's delay that began last, which sleepFor then carries out.
+  Clock::time_point delayStart;
+  int delayMs = -1;
+  Picture source, stretched;
+};
+
+WindowDisplay::Impl::~Impl() {
+  if (audio) SDL_CloseAudioDevice(audio);
+  if (texture) SDL_DestroyTexture(texture);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
+  if (sdlStarted) SDL_Quit();
+}
+
+bool WindowDisplay::Impl::open(std::string& reason) {
+  // The launcher and the terminal keep Ctrl+C; SDL would turn it into a quit event.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    reason = std::string("no window display: ") + SDL_GetError();
+    return false;
+  }
+  sdlStarted = true;
+  // Without a screen SDL falls back to drivers that draw nowhere; unless asked for, that is no
+  // window for a person.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string driverName = driver ? driver : "";
+  if ((driverName == "offscreen" || driverName == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+    reason = "no graphical display to open a window on";
+    return false;
+  }
+  // Twice the monitor's 640 x 480 when the desktop has room for it.
+  int scale = 1;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * window::kFrameWidth &&
+      usable.h >= 2 * window::kFrameHeight + 64)
+    scale = 2;
+  window =
+      SDL_CreateWindow(settings.programName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       window::kFrameWidth * scale, window::kFrameHeight * scale,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    reason = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window, window::kFrameWidth / 4, window::kFrameHeight / 4);
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    reason = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_StartTextInput();
+  if (!settings.mute) openSound();
+  updateTitle();
+  present(false);
+  return true;
+}
+
+void WindowDisplay::Impl::openSound() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  SDL_AudioSpec want{};
+  want.freq = kSampleRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  want.userdata = this;
+  want.callback = [](void* self, Uint8* stream, int bytes) {
+    auto* impl = static_cast<Impl*>(self);
+    impl->wave->fill(reinterpret_cast<std::int16_t*>(stream),
+                     bytes / static_cast<int>(sizeof(std::int16_t)));
+  };
+  SDL_AudioSpec have{};
+  audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (!audio) return;  // a silent window
+  wave = std::make_unique<window::SquareWave>(have.freq, kToneAmplitude);
+  SDL_PauseAudioDevice(audio, 0);
+}
+
+std::string WindowDisplay::Impl::title() const {
+  std::string t = settings.programName;
+  if (settings.demonstration && !keyboardTaken) t += " - demonstration";
+  if (!notice.empty()) t += " - " + notice;
+  return t;
+}
+
+void WindowDisplay::Impl::updateTitle() {
+  if (!notice.empty() && Clock::now() >= noticeUntil) {
+    notice.clear();
+    titleChanged = true;
+  }
+  if (!titleChanged) return;
+  titleChanged = false;
+  const std::string t = title();
+  if (t != shownTitle) {
+    SDL_SetWindowTitle(window, t.c_str());
+    shownTitle = t;
+  }
+}
+
+void WindowDisplay::Impl::takeKeyboard() {
+  if (keyboardTaken) return;
+  keyboardTaken = true;
+  titleChanged = true;
+  updateTitle();
+}
+
+void WindowDisplay::Impl::checkClosed() const {
+  if (closed) throw dos::RunTimeStop(kWindowClosedStatus, "window closed");
+}
+
+void WindowDisplay::Impl::addKeys(const std::string& bytes) {
+  // While kestrel's script plays, the keyboard is not read: keys pressed then are not kept
+  // for later.
+  if (settings.demonstration && !keyboardTaken) return;
+  for (const char b : bytes)
+    if (keys.size() < kMostPendingKeys) keys.push_back(static_cast<std::uint8_t>(b));
+}
+
+void WindowDisplay::Impl::handleKeyDown(const SDL_KeyboardEvent& key) {
+  const window::KeyAction action = window::keyDownAction(key.keysym.sym, key.keysym.mod);
+  switch (action.kind) {
+    case window::KeyAction::Keys:
+      addKeys(action.keys);
+      break;
+    case window::KeyAction::ToggleFullScreen:
+      if (!key.repeat) toggleFullScreen();
+      break;
+    case window::KeyAction::SaveScreen:
+      if (!key.repeat) saveScreen();
+      break;
+    case window::KeyAction::None:
+      break;
+  }
+}
+
+void WindowDisplay::Impl::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closed = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+        closed = true;
+      else
+        repaint = true;  // exposed, resized, restored, ...: paint the picture again
+      break;
+    case SDL_KEYDOWN:
+      handleKeyDown(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      addKeys(window::keysFromText(event.text.text));
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowDisplay::Impl::pumpNowAndThen() {
+  if (Clock::now() - lastPump >= kPumpInterval) pump();
+}
+
+void WindowDisplay::Impl::pump() {
+  lastPump = Clock::now();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event);
+  updateTitle();
+  if (repaint) present(false);
+}
+
+void WindowDisplay::Impl::toggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+  repaint = true;
+}
+
+void WindowDisplay::Impl::drawSource(Picture& picture) const {
+  if (machine.graphics.active()) {
+    window::drawGraphicsScreen(machine.graphics, picture);
+  } else {
+    window::drawTextScreen(machine.console, picture);
+  }
+}
+
+void WindowDisplay::Impl::saveScreen() {
+  Picture picture;
+  drawSource(picture);
+  const window::SavedScreen saved =
+      window::saveScreen(machine.files.currentDirectory(), settings.programName, picture.width,
+                         picture.height, window::toRgb(picture));
+  notice =
+      saved.name.empty() ? "screen not saved: " + saved.error : "screen saved to " + saved.name;
+  noticeUntil = Clock::now() + kNoticeTime;
+  titleChanged = true;
+  updateTitle();
+}
+
+bool WindowDisplay::Impl::contentChanged() const {
+  const bool graphics = machine.graphics.active();
+  const std::uint64_t version = graphics ? machine.graphics.version() : machine.console.version();
+  return !shownAny || graphics != shownGraphics || version != shownVersion;
+}
+
+void WindowDisplay::Impl::present(bool paced) {
+  if (paced && Clock::now() - lastPresent < kFrameInterval) return;
+  int outputWidth = 0, outputHeight = 0;
+  SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+  const window::PictureLayout layout = window::layoutPicture(outputWidth, outputHeight);
+  const bool graphics = machine.graphics.active();
+  // The text screen's rows are stretched to the frame here, so the renderer only scales by a
+  // whole number (or shrinks a small window smoothly).
+  const int height =
+      graphics ? machine.graphics.height() : window::kFrameHeight * std::max(layout.scale, 1);
+  const bool changed = contentChanged() || height != shownTextureHeight;
+  if (!changed && !repaint) return;
+
+  if (changed) {
+    drawSource(source);
+    const Picture* shown = &source;
+    if (source.height != height) {
+      window::stretchRows(source, height, stretched);
+      shown = &stretched;
+    }
+    if (!texture || textureHeight != shown->height) {
+      if (texture) SDL_DestroyTexture(texture);
+      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                  shown->width, shown->height);
+      textureHeight = shown->height;
+    }
+    if (texture)
+      SDL_UpdateTexture(texture, nullptr, shown->pixels.data(),
+                        shown->width * static_cast<int>(sizeof(std::uint32_t)));
+    shownAny = true;
+    shownGraphics = graphics;
+    shownVersion = graphics ? machine.graphics.version() : machine.console.version();
+    shownTextureHeight = height;
+  }
+  if (texture)
+    SDL_SetTextureScaleMode(texture,
+                            layout.scale >= 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  const SDL_Rect rect{layout.x, layout.y, layout.width, layout.height};
+  if (texture) SDL_RenderCopy(renderer, texture, nullptr, &rect);
+  SDL_RenderPresent(renderer);
+  lastPresent = Clock::now();
+  repaint = false;
+}
+
+WindowDisplay::WindowDisplay(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+WindowDisplay::~WindowDisplay() = default;
+
+void WindowDisplay::waitBegins(dos::WaitKind kind) {
+  if (kind == dos::WaitKind::Keyboard) impl_->takeKeyboard();
+  impl_->pumpNowAndThen();
+  // The last screen is always shown; other waits keep to the frame rate (with the virtual
+  // clock a script passes hundreds of them a second). A wait that blocks shows what is
+  // pending once its frame comes.
+  impl_->present(kind != dos::WaitKind::Exit);
+}
+
+void WindowDisplay::delayBegins(int ms) {
+  // The delay runs from now: the time spent presenting below is part of it.
+  impl_->delayStart = Clock::now();
+  impl_->delayMs = ms;
+  impl_->pumpNowAndThen();
+  impl_->checkClosed();
+  impl_->present(true);
+}
+
+void WindowDisplay::toneOn(int hz) {
+  // With the virtual clock tones take no real time, and so make no sound.
+  if (!impl_->wave || impl_->machine.clock.virtualTime()) return;
+  SDL_LockAudioDevice(impl_->audio);
+  impl_->wave->start(hz);
+  impl_->toneOpen = true;
+  SDL_UnlockAudioDevice(impl_->audio);
+}
+
+void WindowDisplay::toneOff() {}
+
+void WindowDisplay::toneSounded(int hz, std::int64_t, std::int64_t lengthMs) {
+  if (!impl_->wave || impl_->machine.clock.virtualTime()) return;
+  SDL_LockAudioDevice(impl_->audio);
+  if (impl_->toneOpen) {
+    impl_->wave->stop(lengthMs);
+  } else {
+    impl_->wave->sound(hz, lengthMs);  // the bell
+  }
+  impl_->toneOpen = false;
+  SDL_UnlockAudioDevice(impl_->audio);
+}
+
+void WindowDisplay::programEnds(int) {
+  if (impl_->audio) SDL_PauseAudioDevice(impl_->audio, 1);
+}
+
+std::optional<std::uint8_t> WindowDisplay::nextKey() {
+  impl_->takeKeyboard();
+  impl_->pump();
+  while (impl_->keys.empty()) {
+    impl_->checkClosed();
+    impl_->present(true);
+    // Wake for a change not yet shown and for the end of a title notice; otherwise only
+    // events wake us.
+    int timeout = 1000;
+    if (impl_->contentChanged()) timeout = msUntil(impl_->lastPresent + kFrameInterval);
+    if (!impl_->notice.empty()) timeout = std::min(timeout, msUntil(impl_->noticeUntil));
+    timeout = std::max(timeout, 1);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeout)) impl_->handle(event);
+    impl_->pump();
+  }
+  impl_->checkClosed();
+  const std::uint8_t key = impl_->keys.front();
+  impl_->keys.pop_front();
+  return key;
+}
+
+bool WindowDisplay::keyReady() {
+  impl_->takeKeyboard();
+  impl_->pump();
+  impl_->checkClosed();
+  return !impl_->keys.empty();
+}
+
+void WindowDisplay::sleepFor(int ms) {
+  const Clock::time_point start = impl_->delayMs == ms ? impl_->delayStart : Clock::now();
+  impl_->delayMs = -1;
+  const Clock::time_point end = start + std::chrono::milliseconds(std::max(ms, 0));
+  for (;;) {
+    impl_->pump();
+    impl_->checkClosed();
+    if (impl_->contentChanged()) impl_->present(true);
+    const auto now = Clock::now();
+    if (now >= end) return;
+    Clock::time_point wake = end;
+    // A change not yet shown is shown when its frame comes.
+    if (impl_->contentChanged()) wake = std::min(wake, impl_->lastPresent + kFrameInterval);
+    const int timeout =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count());
+    if (timeout >= 1) {
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, timeout)) impl_->handle(event);
+    } else {
+      // Under a millisecond left: too short for an event wait.
+      const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(wake - now);
+      timespec ts{0, static_cast<long>(left.count())};
+      nanosleep(&ts, nullptr);
+    }
+  }
+}
+
+std::string WindowDisplay::title() const {
+  return impl_->title();
+}
+bool WindowDisplay::fullScreen() const {
+  return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+void WindowDisplay::presentNow() {
+  impl_->repaint = true;
+  impl_->present(false);
+}
+void WindowDisplay::pumpEvents() {
+  impl_->pump();
+}
+
+std::optional<std::uint8_t> WindowHost::nextKey() {
+  return window_ ? window_->nextKey() : std::nullopt;
+}
+bool WindowHost::keyReady() {
+  return window_ && window_->keyReady();
+}
+void WindowHost::sleepFor(int ms) {
+  if (window_) {
+    window_->sleepFor(ms);
+  } else {
+    Host::sleepFor(ms);
+  }
+}
+
+std::unique_ptr<WindowDisplay> openWindowDisplay(dos::Machine& machine,
+                                                 const WindowSettings& settings,
+                                                 std::string& reason) {
+  auto impl = std::make_unique<WindowDisplay::Impl>(machine, settings);
+  if (!impl->open(reason)) return nullptr;
+  return std::make_unique<WindowDisplay>(std::move(impl));
+}
+
+}  // namespace frontends

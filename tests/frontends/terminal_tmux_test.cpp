@@ -1,0 +1,378 @@
+// The terminal display for real: the built programs run in a detached tmux session, and the
+// captured pane is held against what a headless run of the same input recorded.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frontends/launch_helpers.h"
+#include "frontends/terminal_picture.h"
+#include "platform/graphics.h"
+#include "support/test_machine.h"
+#include "viewer/viewer_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Runs a shell command; its standard output, and its exit status in status.
+std::string shell(const std::string& command, int* status = nullptr) {
+  std::string out;
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    if (status) *status = -1;
+    return out;
+  }
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  const int raw = ::pclose(pipe);
+  if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return out;
+}
+
+bool haveTmux() {
+  int status = 0;
+  shell("command -v tmux >/dev/null 2>&1", &status);
+  return status == 0;
+}
+
+// The built program, or empty when the tests do not run from the build.
+std::string builtProgram(const std::string& name) {
+  const char* dir = std::getenv("SUITE_BUILD_DIR");
+  if (dir == nullptr) return {};
+  const fs::path path = fs::path(dir) / "src" / name;
+  return fs::exists(path) ? path.string() : std::string();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+std::string withoutTrailingBlanks(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+// The first rows of the screen, trailing blanks dropped (the pane does not keep them).
+std::string firstRows(const std::string& text, std::size_t rows) {
+  std::string out;
+  const std::vector<std::string> all = lines(text);
+  for (std::size_t i = 0; i < rows && i < all.size(); ++i)
+    out += withoutTrailingBlanks(all[i]) + "\n";
+  return out;
+}
+
+// A tmux server of its own (its socket in the test's folder), so tests may run side by side.
+class Tmux {
+ public:
+  explicit Tmux(const fs::path& folder)
+      : base_("tmux -f /dev/null -S " + quoted((folder / "tmux.sock").string())) {}
+  ~Tmux() { shell(base_ + " kill-server >/dev/null 2>&1"); }
+
+  bool start(const fs::path& folder, const std::string& command) {
+    int status = 0;
+    shell(base_ + " new-session -d -x 80 -y 26 -c " + quoted(folder.string()) + " " +
+              quoted(command) + " 2>&1",
+          &status);
+    return status == 0;
+  }
+  std::string capture(bool colours = false) {
+    return shell(base_ + " capture-pane -p " + (colours ? "-e " : "") + "-t 0 2>/dev/null");
+  }
+  void sendKeys(const std::string& keys) {
+    shell(base_ + " send-keys -t 0 " + keys + " >/dev/null 2>&1");
+  }
+  // Captures until the first rows of the pane are wanted (or about 15 s have passed); the last
+  // capture.
+  std::string waitFor(const std::string& wanted, std::size_t rows = 25) {
+    std::string got;
+    for (int i = 0; i < 150; ++i) {
+      got = firstRows(capture(), rows);
+      if (got == wanted) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return got;
+  }
+
+ private:
+  std::string base_;
+};
+
+// A headless run with snapshots in folder/snaps; the snapshots' events.
+struct HeadlessRun {
+  fs::path snaps;
+  std::vector<std::string> events;
+  std::string text(int snapshot) const {
+    char name[16];
+    std::snprintf(name, sizeof name, "%05d.txt", snapshot);
+    return frontends_test::readFile(snaps / name);
+  }
+  std::string attr(int snapshot) const {
+    char name[16];
+    std::snprintf(name, sizeof name, "%05d.attr", snapshot);
+    return frontends_test::readFile(snaps / name);
+  }
+};
+
+HeadlessRun runHeadless(const std::string& program, const fs::path& folder,
+                        const std::string& stdinBytes = {}) {
+  HeadlessRun run;
+  run.snaps = folder / "snaps";
+  const fs::path input = folder / "stdin.bin";
+  {
+    std::FILE* f = std::fopen(input.c_str(), "wb");
+    std::fwrite(stdinBytes.data(), 1, stdinBytes.size(), f);
+    std::fclose(f);
+  }
+  shell("cd " + quoted(folder.string()) + " && " + quoted(program) +
+        " --display=headless --fast --snapshots=" + quoted(run.snaps.string()) + " <" +
+        quoted(input.string()) + " >/dev/null 2>&1");
+  run.events = lines(frontends_test::readFile(run.snaps / "events.jsonl"));
+  return run;
+}
+
+int field(const std::string& event, const std::string& name) {
+  const std::size_t at = event.find("\"" + name + "\": ");
+  return at == std::string::npos ? -1 : std::atoi(event.c_str() + at + name.size() + 4);
+}
+
+// The cells of a pane captured with colours, row by row: front and back colour of each (of a
+// half-block cell, its upper and lower pixel).
+struct PaneCell {
+  int column;  // 1-based
+  frontends::HalfBlock colours;
+  bool halfBlock;
+};
+
+std::vector<std::vector<PaneCell>> paneCells(const std::string& pane) {
+  std::vector<std::vector<PaneCell>> rows;
+  // tmux's defaults are the PC's grey on black; colours run on from one line to the next.
+  std::uint32_t front = dos::kPaletteRgb[7], back = 0;
+  for (const std::string& line : lines(pane)) {
+    std::vector<PaneCell> cells;
+    int column = 0;
+    for (std::size_t i = 0; i < line.size();) {
+      if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
+        const std::size_t end = line.find('m', i);
+        if (end == std::string::npos) break;
+        std::vector<int> p;
+        std::istringstream params(line.substr(i + 2, end - i - 2));
+        for (std::string n; std::getline(params, n, ';');) p.push_back(std::atoi(n.c_str()));
+        for (std::size_t k = 0; k < p.size(); ++k) {
+          if ((p[k] == 38 || p[k] == 48) && k + 4 < p.size() && p[k + 1] == 2) {
+            const std::uint32_t rgb =
+                static_cast<std::uint32_t>(p[k + 2] << 16 | p[k + 3] << 8 | p[k + 4]);
+            (p[k] == 38 ? front : back) = rgb;
+            k += 4;
+          } else if (p[k] == 0 || p[k] == 39 || p[k] == 49) {
+            if (p[k] != 49) front = dos::kPaletteRgb[7];
+            if (p[k] != 39) back = 0;
+          }
+        }
+        i = end + 1;
+        continue;
+      }
+      ++column;
+      cells.push_back({column, {front, back}, line.compare(i, 3, "▀") == 0});
+      const auto b = static_cast<unsigned char>(line[i]);
+      i += b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    }
+    rows.push_back(std::move(cells));
+  }
+  return rows;
+}
+
+// The environment that every run in tmux gets: half-blocks, whatever the terminal says.
+const std::string kEnv = "env SUITE_TERMINAL_PICTURES=blocks ";
+
+TEST(TerminalInTmux, PaneShowsTheTextScreenOfTheSnapshot) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
+  const std::string kestrel = builtProgram("kestrel");
+  if (kestrel.empty()) GTEST_SKIP() << "no built kestrel (SUITE_BUILD_DIR unset or wrong)";
+  testing_support::TempFolder folder;
+  // Down twice through the menu, then a long pause: the screen stands.
+  folder.write("protokol.dem", "200 #0\r\n200 #80\r\n200 #0\r\n200 #80\r\n60000 #27\r\n");
+  const HeadlessRun headless = runHeadless(kestrel, folder.path());
+  // The snapshot before the long pause.
+  int standing = 0;
+  for (std::size_t i = 0; i + 1 < headless.events.size(); ++i) {
+    const int n = field(headless.events[i], "snapshot");
+    if (n > 0 && field(headless.events[i + 1], "ms") - field(headless.events[i], "ms") >= 60000)
+      standing = n;
+  }
+  ASSERT_GT(standing, 0) << "no long pause in the headless events";
+  const std::string wanted = firstRows(headless.text(standing), 25);
+  ASSERT_NE(wanted.find("P R O G R A M   G R A P H Z E V"), std::string::npos) << wanted;
+
+  Tmux tmux(folder.path());
+  ASSERT_TRUE(tmux.start(folder.path(), kEnv + quoted(kestrel)));
+  EXPECT_EQ(tmux.waitFor(wanted), wanted);
+  // The text is the same all through the menu; the colours show where the bar stands.
+  const std::vector<std::string> attr = lines(headless.attr(standing));
+  ASSERT_EQ(attr.size(), 25u);
+  std::vector<std::vector<PaneCell>> pane;
+  int wrong = 0;
+  for (int i = 0; i < 150; ++i) {
+    pane = paneCells(tmux.capture(true));
+    wrong = 0;
+    for (std::size_t row = 0; row < 25 && row < pane.size(); ++row)
+      for (const PaneCell& cell : pane[row]) {
+        const std::size_t at = static_cast<std::size_t>(cell.column - 1) * 2;
+        const std::uint32_t back =
+            dos::kPaletteRgb[std::stoi(attr[row].substr(at, 1), nullptr, 16)];
+        const std::uint32_t front =
+            dos::kPaletteRgb[std::stoi(attr[row].substr(at + 1, 1), nullptr, 16)];
+        if (cell.colours.lower != back || (cell.colours.upper != front && back != front)) ++wrong;
+      }
+    if (wrong == 0 && pane.size() >= 25) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(wrong, 0) << "cells in other colours than the snapshot's";
+  ASSERT_GE(pane.size(), 25u);
+  EXPECT_EQ(pane[0].size(), 80u);  // the frame's row has every cell
+}
+
+// A snapshot picture in the 16 colours; its most frequent colour is taken as the background.
+frontends::IndexedPicture readSnapshotPicture(const fs::path& path) {
+  frontends::IndexedPicture p;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return p;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return p;
+  p.width = static_cast<int>(image.width);
+  p.height = static_cast<int>(image.height);
+  std::map<std::uint32_t, int> index;
+  for (int c = 0; c < 16; ++c) index[dos::kPaletteRgb[c]] = c;
+  int counts[16] = {};
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+    const int c = index[static_cast<std::uint32_t>(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2])];
+    p.colors.push_back(static_cast<std::uint8_t>(c));
+    ++counts[c];
+  }
+  for (int c = 0; c < 16; ++c)
+    if (counts[c] > counts[p.background]) p.background = c;
+  return p;
+}
+
+TEST(TerminalInTmux, PictureAsHalfBlocksThenTheTextScreenAgain) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
+  const std::string plover = builtProgram("plover_a");
+  if (plover.empty()) GTEST_SKIP() << "no built plover_a (SUITE_BUILD_DIR unset or wrong)";
+  testing_support::TempFolder folder;
+  for (int t = 1; t <= 7; ++t) {
+    folder.write("TT" + std::to_string(t), "TOPIC " + std::to_string(t) + "\r\n");
+    // A slide of one row of frame and a cross, 64 x 64: thin lines on paper.
+    std::vector<std::uint16_t> words;
+    for (int y = 0; y < 64; ++y)
+      for (int w = 0; w < 4; ++w) {
+        std::uint16_t bits = y == 0 || y == 63 || y == 32 ? 0xFFFF : 0;
+        if (w == 0) bits |= 1;
+        if (w == 3) bits |= 0x8000;
+        if (w == 2) bits |= 1;
+        words.push_back(bits);
+      }
+    for (int s = 1; s <= 8; ++s)
+      folder.write("P" + std::to_string(t) + std::to_string(s),
+                   viewer_testing::slideFile(63, 63, words));
+  }
+  // Enter: the first topic's first pair; four keys: through the pairs and back to the menu.
+  const HeadlessRun headless = runHeadless(plover, folder.path(), "\r    ");
+  ASSERT_GE(headless.events.size(), 7u);
+  ASSERT_NE(headless.events[1].find("\"mode\": \"graphics\""), std::string::npos);
+  ASSERT_NE(headless.events[5].find("\"mode\": \"text\""), std::string::npos);
+  const frontends::IndexedPicture picture = readSnapshotPicture(headless.snaps / "00002.png");
+  ASSERT_EQ(picture.width, 640);
+
+  Tmux tmux(folder.path());
+  ASSERT_TRUE(tmux.start(folder.path(), kEnv + quoted(plover)));
+  const std::string menu = firstRows(headless.text(1), 25);
+  ASSERT_EQ(tmux.waitFor(menu), menu);
+
+  // 80 x 26 cells, half cells taken as square: 69 x 52 half cells, from column 6.
+  const std::vector<frontends::HalfBlock> wanted = frontends::halfBlocks(picture, 69, 26);
+  tmux.sendKeys("Enter");
+  std::vector<std::vector<PaneCell>> got;
+  for (int i = 0; i < 150; ++i) {
+    got.clear();
+    for (const auto& row : paneCells(tmux.capture(true))) {
+      got.emplace_back();
+      for (const PaneCell& cell : row)
+        if (cell.halfBlock) got.back().push_back(cell);
+    }
+    if (got.size() >= 26 && got[25].size() == 69) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_GE(got.size(), 26u);
+  int wrong = 0;
+  for (int row = 0; row < 26; ++row) {
+    ASSERT_EQ(got[static_cast<std::size_t>(row)].size(), 69u) << "row " << row + 1;
+    for (int column = 0; column < 69; ++column) {
+      const PaneCell& cell = got[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+      const frontends::HalfBlock& expected = wanted[static_cast<std::size_t>(row * 69 + column)];
+      EXPECT_EQ(cell.column, 6 + column);
+      if (!(cell.colours == expected) && ++wrong <= 5)
+        ADD_FAILURE() << "cell " << cell.column << "," << row + 1 << ": " << std::hex
+                      << cell.colours.upper << "/" << cell.colours.lower << " not "
+                      << expected.upper << "/" << expected.lower;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+
+  // Back on the text screen: all of it again, no half-block left.
+  tmux.sendKeys("Space Space Space Space");
+  const std::string after = firstRows(headless.text(6), 25);
+  EXPECT_EQ(tmux.waitFor(after), after);
+  EXPECT_EQ(tmux.capture().find("▀"), std::string::npos);
+}
+
+TEST(TerminalInTmux, CtrlCLeavesTheTerminalAsItWas) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
+  const std::string kestrel = builtProgram("kestrel");
+  if (kestrel.empty()) GTEST_SKIP() << "no built kestrel (SUITE_BUILD_DIR unset or wrong)";
+  testing_support::TempFolder folder;
+  folder.write("protokol.dem", "60000 #27\r\n");
+  const HeadlessRun headless = runHeadless(kestrel, folder.path());
+  const std::string menu = firstRows(headless.text(1), 25);
+
+  Tmux tmux(folder.path());
+  // The shell ignores Ctrl+C, so it lives on to tell how the program ended and what the
+  // terminal's modes are then.
+  ASSERT_TRUE(
+      tmux.start(folder.path(), "trap '' INT; " + kEnv + quoted(kestrel) +
+                                    "; echo \"status $?\"; stty -a | tr ' ;' '\\n\\n' | grep -x -E "
+                                    "'icanon|-icanon|echo|-echo' | tr '\\n' ' '; echo; sleep 60"));
+  ASSERT_EQ(tmux.waitFor(menu), menu);
+  tmux.sendKeys("C-c");
+  std::string pane;
+  for (int i = 0; i < 150; ++i) {
+    pane = tmux.capture();
+    if (pane.find("icanon") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_NE(pane.find("status 130\n"), std::string::npos) << pane;
+  EXPECT_NE(pane.find("\nicanon echo\n"), std::string::npos) << pane;
+  // The last screen stays above, as a DOS program left it.
+  EXPECT_NE(pane.find("основное меню"), std::string::npos) << pane;
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#include "window_built.h"
+#if WINDOW_FRONTEND_BUILT
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "frontends/window/picture_layout.h"
+#include "frontends/window/screen_picture.h"
+
+namespace {
+
+using frontends::window::layoutPicture;
+using frontends::window::PictureLayout;
+
+TEST(WindowPictureLayout, KeepsFourThreeScalingByWholeNumbersWhereTheyFit) {
+  struct Case {
+    int w, h;
+    PictureLayout expected;
+  };
+  const Case cases[] = {
+      {640, 480, {0, 0, 640, 480, 1}},
+      {1280, 960, {0, 0, 1280, 960, 2}},
+      {1920, 1080, {320, 60, 1280, 960, 2}},  // full HD: scale 2, borders all round
+      {2560, 1440, {320, 0, 1920, 1440, 3}},
+      {1279, 959, {319, 239, 640, 480, 1}},  // just short of 2: stays sharp at 1
+      {800, 600, {80, 60, 640, 480, 1}},
+      {3000, 500, {1180, 10, 640, 480, 1}},  // very wide
+      {700, 2000, {30, 760, 640, 480, 1}},   // very tall
+      {400, 300, {0, 0, 400, 300, 0}},       // too small: shrunk, still 4:3
+      {600, 300, {100, 0, 400, 300, 0}},
+      {320, 600, {0, 180, 320, 240, 0}},
+      {0, 480, {0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const PictureLayout got = layoutPicture(c.w, c.h);
+    EXPECT_EQ(got, c.expected) << c.w << " x " << c.h << ": got " << got.x << "," << got.y << " "
+                               << got.width << " x " << got.height << " scale " << got.scale;
+  }
+}
+
+TEST(WindowPictureLayout, TextRowsStretchToTheFrameKeepingEveryRowInOrder) {
+  using frontends::window::sourceRow;
+  for (const int target : {480, 960, 1440, 300}) {
+    std::set<int> seen;
+    int previous = 0;
+    for (int y = 0; y < target; ++y) {
+      const int r = sourceRow(y, 400, target);
+      ASSERT_GE(r, previous) << "row " << y << " of " << target;
+      ASSERT_LE(r, 399);
+      previous = r;
+      seen.insert(r);
+    }
+    // Stretching shows every row; shrinking (to 300) drops some, evenly.
+    if (target >= 400)
+      EXPECT_EQ(seen.size(), 400u) << target;
+    else
+      EXPECT_EQ(seen.size(), static_cast<std::size_t>(target));
+  }
+  // At scale 1 each text row is one or two window rows: 400 rows in 480.
+  int doubled = 0;
+  for (int y = 1; y < 480; ++y) doubled += sourceRow(y, 400, 480) == sourceRow(y - 1, 400, 480);
+  EXPECT_EQ(doubled, 80);
+}
+
+}  // namespace
+
+#endif

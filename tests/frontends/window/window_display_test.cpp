@@ -1,0 +1,269 @@
+// The window as a person sees and uses it, on a virtual X server: screenshots of the window
+// compared with the picture the cells and the framebuffer give (what the headless snapshot
+// holds), keys typed with xdotool, PrtSc, closing the window.
+#include "window_built.h"
+#if WINDOW_FRONTEND_BUILT
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "frontends/window/window_display.h"
+#include "platform/code_page_866.h"
+#include "platform/fonts.h"
+#include "platform/machine.h"
+#include "platform/run_time_stop.h"
+#include "support/test_machine.h"
+#include "window_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using window_testing::expectShown;
+using window_testing::Frame;
+using window_testing::graphicsPicture;
+using window_testing::Image;
+using window_testing::textPicture;
+using window_testing::WindowRun;
+
+class WindowDisplayTest : public window_testing::WindowTest {};
+
+void drawTextScreen(dos::Console& c) {
+  c.setBackground(dos::Blue);
+  c.clearWindow();
+  c.setTextColor(dos::Yellow);
+  c.moveCursor(3, 2);
+  c.write(" P R O G R A M   G R A P H Z E V"_dos);
+  c.setBackground(dos::Cyan);
+  c.setTextColor(dos::White);
+  c.moveCursor(10, 5);
+  c.write("╔════ Постpоение гpафиков ════╗"_dos);
+  c.setBackground(dos::Red);
+  c.setTextColor(dos::LightGreen);
+  c.moveCursor(1, 24);
+  c.write("░▒▓█ ►◄ ▲▼ 0123456789 Ёё №"_dos);
+  c.setBackground(dos::LightGray);
+  c.setTextColor(dos::Black);
+  c.moveCursor(80, 1);
+  c.write("X");
+  c.moveCursor(79, 25);
+  c.write("Z");
+}
+
+TEST_F(WindowDisplayTest, TextScreenIsTheCellsInTheFontStretchedToFourThree) {
+  WindowRun run("window_test_text");
+  ASSERT_TRUE(run.window);
+  EXPECT_EQ(run.window->title(), "window_test_text");
+  drawTextScreen(run.machine.console);
+  run.machine.waitBegins(dos::WaitKind::Key);
+  const Image expected = textPicture(run.machine.console);
+  expectShown(run, expected, {0, 0, 640, 480}, 640, 480, "text");
+
+  // A larger window: the frame at twice the size, centred, black around it.
+  run.resize(1300, 1000);
+  expectShown(run, expected, {10, 20, 1280, 960}, 1300, 1000, "text-scale2");
+  // Wider than tall: borders left and right only at scale 1.
+  run.resize(1000, 500);
+  expectShown(run, expected, {180, 10, 640, 480}, 1000, 500, "text-wide");
+}
+
+TEST_F(WindowDisplayTest, GraphicsScreenIsTheFramebufferPixelForPixel) {
+  WindowRun run("window_test_graphics");
+  ASSERT_TRUE(run.window);
+  dos::Machine& m = run.machine;
+  std::int16_t driver = 0, mode = 0;
+  m.graphics.InitGraph(driver, mode, "");
+  ASSERT_TRUE(m.graphics.active());
+  m.graphics.SetBkColor(dos::Blue);  // undrawn pixels show blue
+  m.graphics.SetColor(dos::Yellow);
+  m.graphics.Line(0, 0, 639, 479);
+  m.graphics.SetColor(dos::LightRed);
+  m.graphics.Line(0, 479, 639, 0);
+  m.graphics.PutPixel(0, 0, dos::White);
+  m.graphics.PutPixel(639, 479, dos::LightCyan);
+  m.graphics.SetColor(dos::White);
+  m.graphics.OutTextXY(20, 440, "Вpемя t = 0.125"_dos);
+  // Segments drawn with a tone each, as the graph drawing does (the sound goes to the dummy
+  // audio driver here).
+  for (int x = 100; x < 200; x += 5) {
+    m.graphics.SetColor(dos::LightGreen);
+    m.graphics.Line(x, 300, x + 5, 300 - (x - 100) / 2);
+    m.clock.toneOn(10 * (479 - 300) + 20);
+    m.clock.delay(10);
+    m.clock.toneOff();
+  }
+  m.console.write("written while the graphics screen is shown");
+  m.waitBegins(dos::WaitKind::Key);
+  expectShown(run, graphicsPicture(m.graphics), {0, 0, 640, 480}, 640, 480, "graphics");
+
+  run.resize(1300, 1000);
+  expectShown(run, graphicsPicture(m.graphics), {10, 20, 1280, 960}, 1300, 1000, "graphics-scale2");
+  // Every window pixel of a scaled graphics pixel has its colour: sharp, no blur.
+  const auto shown = window_testing::captureWindow(run.name);
+  ASSERT_TRUE(shown);
+  const Image expected = graphicsPicture(m.graphics);
+  int wrong = 0;
+  for (int y = 0; y < 960; ++y)
+    for (int x = 0; x < 1280; ++x) wrong += shown->at(10 + x, 20 + y) != expected.at(x / 2, y / 2);
+  EXPECT_EQ(wrong, 0);
+
+  // Back to the text screen, with what was written meanwhile.
+  m.graphics.CloseGraph();
+  m.waitBegins(dos::WaitKind::Key);
+  expectShown(run, textPicture(m.console), {10, 20, 1280, 960}, 1300, 1000, "after-graphics");
+}
+
+TEST_F(WindowDisplayTest, KeysTypedInTheWindowArriveAsPcKeyCodes) {
+  SKIP_WITHOUT_XDOTOOL();
+  WindowRun run("window_test_keys");
+  ASSERT_TRUE(run.window);
+  run.window->sleepFor(100);
+  run.focus();
+  ASSERT_TRUE(
+      window_testing::run("xdotool key Up Down Left Right F1 Return Escape BackSpace "
+                          "KP_Enter a Z 7 space F11"));
+  // Letters that the keymap lacks are bound for the moment of the key: typed while we read.
+  ASSERT_TRUE(
+      window_testing::run("(xdotool key --delay 300 Cyrillic_zhe shift+Cyrillic_zhe "
+                          "Cyrillic_er) &"));
+  const std::string expected = std::string("\0H\0P\0K\0M\0;\r\x1b\b\raZ7 ", 18) + "\xa6\x86\xe0";
+  EXPECT_EQ(run.readKeys(expected.size()), expected);
+  // F11 was the window's own key: it asked for full screen (which needs a window manager to
+  // take effect), and gave no key code.
+  EXPECT_TRUE(run.window->fullScreen());
+  ASSERT_TRUE(window_testing::run("xdotool key alt+Return x"));
+  EXPECT_EQ(run.readKeys(1), "x");
+  EXPECT_FALSE(run.window->fullScreen());
+}
+
+TEST_F(WindowDisplayTest, KestrelsWindowIsADemonstrationUntilTheKeyboardTakesOver) {
+  SKIP_WITHOUT_XDOTOOL();
+  WindowRun run("window_test_demo", true);
+  ASSERT_TRUE(run.window);
+  EXPECT_EQ(run.window->title(), "window_test_demo - demonstration");
+  run.window->sleepFor(100);
+  ASSERT_TRUE(
+      window_testing::run("xdotool search --name '^window_test_demo - demonstration$' "
+                          "windowfocus --sync key q"));
+  run.window->sleepFor(300);             // the script plays: keys pressed now are not kept
+  EXPECT_FALSE(run.window->keyReady());  // the keyboard is read: the script has ended
+  EXPECT_EQ(run.window->title(), "window_test_demo");
+  ASSERT_TRUE(window_testing::run("xdotool key w"));
+  EXPECT_EQ(run.readKeys(1), "w");
+}
+
+TEST_F(WindowDisplayTest, PrtScSavesTheScreenUnderANewNameAndSaysSo) {
+  SKIP_WITHOUT_XDOTOOL();
+  WindowRun run("window_test_prtsc");
+  ASSERT_TRUE(run.window);
+  run.folder.write("window_test_prtsc-0001.png", "someone else's");
+  drawTextScreen(run.machine.console);
+  run.machine.waitBegins(dos::WaitKind::Key);
+  run.window->sleepFor(100);
+  run.focus();
+  ASSERT_TRUE(window_testing::run("xdotool key Print"));
+  const fs::path text = run.folder.path() / "window_test_prtsc-0002.png";
+  for (int i = 0; i < 100 && !fs::exists(text); ++i) run.window->sleepFor(20);
+  ASSERT_TRUE(fs::exists(text));
+  EXPECT_EQ(run.window->title(), "window_test_prtsc - screen saved to window_test_prtsc-0002.png");
+  const auto saved = window_testing::readPng(text.string());
+  ASSERT_TRUE(saved);
+  const Image expected = textPicture(run.machine.console);
+  EXPECT_EQ(saved->width, 640);
+  EXPECT_EQ(saved->height, 400);
+  EXPECT_TRUE(saved->rgb == expected.rgb);
+  EXPECT_FALSE(run.window->keyReady());  // PrtSc is no key for the program
+
+  std::int16_t driver = 0, mode = 0;
+  run.machine.graphics.InitGraph(driver, mode, "");
+  run.machine.graphics.SetColor(dos::LightMagenta);
+  run.machine.graphics.Line(10, 10, 600, 400);
+  run.machine.waitBegins(dos::WaitKind::Key);
+  ASSERT_TRUE(window_testing::run(
+      "xdotool search --name '^window_test_prtsc - screen saved' windowfocus --sync key Print"));
+  const fs::path picture = run.folder.path() / "window_test_prtsc-0003.png";
+  for (int i = 0; i < 100 && !fs::exists(picture); ++i) run.window->sleepFor(20);
+  const auto graphics = window_testing::readPng(picture.string());
+  ASSERT_TRUE(graphics);
+  EXPECT_TRUE(graphics->rgb == run.machine.graphics.visibleRgb());
+  std::ifstream first(run.folder.path() / "window_test_prtsc-0001.png");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "someone else's");
+}
+
+TEST_F(WindowDisplayTest, ClosingTheWindowEndsTheProgramAtOnce) {
+  for (const bool quit : {false, true}) {
+    WindowRun run("window_test_close");
+    ASSERT_TRUE(run.window);
+    // The window manager's close button, or the session ending.
+    std::thread closer([quit] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      SDL_Event e{};
+      if (quit) {
+        e.type = SDL_QUIT;
+      } else {
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_CLOSE;
+      }
+      SDL_PushEvent(&e);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      run.machine.clock.delay(30000);  // a long pause of the key script
+      ADD_FAILURE() << "the pause went on to its end";
+    } catch (const dos::RunTimeStop& stop) {
+      EXPECT_EQ(stop.code(), frontends::kWindowClosedStatus);
+      EXPECT_FALSE(stop.isRuntimeError());
+      EXPECT_EQ(stop.line(), "window closed");
+    }
+    closer.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    // Every later wait ends the same way; the program's end is still recorded.
+    EXPECT_THROW(run.machine.keyboard.readKey(), dos::RunTimeStop);
+    EXPECT_NO_THROW(run.machine.end(frontends::kWindowClosedStatus));
+  }
+}
+
+// Sets an environment variable for the scope, then puts it back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(WindowDisplayOpen, WithoutADisplayThereIsNoWindowAndTheReasonIsGiven) {
+  ScopedEnv display("DISPLAY", ":9999");  // no X server there
+  ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+  testing_support::TempFolder folder;
+  frontends::WindowHost host;
+  dos::Machine machine(window_testing::realTime(folder), host);
+  std::string reason;
+  EXPECT_EQ(frontends::openWindowDisplay(machine, {"kestrel", true, false}, reason), nullptr);
+  EXPECT_NE(reason.find("no window display"), std::string::npos) << reason;
+}
+
+}  // namespace
+
+#endif

@@ -1,0 +1,149 @@
+#include "x_server.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/png_writer.h"
+
+namespace window_testing {
+
+bool haveProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string paths = path ? path : "/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= paths.size()) {
+    const std::size_t end = std::min(paths.find(':', start), paths.size());
+    const std::string candidate = paths.substr(start, end - start) + "/" + name;
+    if (::access(candidate.c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+XServer::XServer(int width, int height) {
+  if (const char* d = std::getenv("DISPLAY")) oldDisplay_ = d;
+  int fds[2];
+  if (::pipe(fds) != 0) {
+    error_ = "no pipe";
+    return;
+  }
+  const std::string fd = std::to_string(fds[1]);
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    ::close(fds[0]);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+    }
+    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+             "tcp", "-noreset", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  if (pid_ < 0) {
+    ::close(fds[0]);
+    error_ = "cannot start Xvfb";
+    return;
+  }
+  // Xvfb writes its display number once it accepts connections.
+  std::string number;
+  pollfd p{fds[0], POLLIN, 0};
+  while (::poll(&p, 1, 20000) > 0) {
+    char c;
+    if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
+    number.push_back(c);
+  }
+  ::close(fds[0]);
+  if (number.empty()) {
+    error_ = "Xvfb did not start";
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    return;
+  }
+  display_ = ":" + number;
+  ::setenv("DISPLAY", display_.c_str(), 1);
+}
+
+XServer::~XServer() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  if (oldDisplay_) {
+    ::setenv("DISPLAY", oldDisplay_->c_str(), 1);
+  } else {
+    ::unsetenv("DISPLAY");
+  }
+}
+
+bool run(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string quoted(const std::string& text) {
+  std::string q = "'";
+  for (const char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+namespace {
+
+// A binary PPM (P6) as imagemagick writes it.
+std::optional<Image> readPpm(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maxValue = 0;
+  Image image;
+  in >> magic >> image.width >> image.height >> maxValue;
+  if (!in || magic != "P6" || maxValue != 255 || image.width <= 0 || image.height <= 0)
+    return std::nullopt;
+  in.get();
+  image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
+  in.read(reinterpret_cast<char*>(image.rgb.data()),
+          static_cast<std::streamsize>(image.rgb.size()));
+  if (!in) return std::nullopt;
+  return image;
+}
+
+}  // namespace
+
+std::optional<Image> captureWindow(const std::string& title) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("window_capture_" + std::to_string(::getpid()) + ".ppm"))
+                               .string();
+  const bool ok = run("import -window " + quoted(title) + " -depth 8 ppm:" + quoted(path));
+  std::optional<Image> image = ok ? readPpm(path) : std::nullopt;
+  std::remove(path.c_str());
+  return image;
+}
+
+std::optional<Image> readPng(const std::string& path) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return std::nullopt;
+  png.format = PNG_FORMAT_RGB;
+  Image image;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.rgb.resize(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) return std::nullopt;
+  return image;
+}
+
+bool writePng(const std::string& path, const Image& image) {
+  return dos::writePng(path, image.width, image.height, image.rgb);
+}
+
+}  // namespace window_testing

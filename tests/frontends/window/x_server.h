@@ -1,0 +1,58 @@
+// A virtual X server (Xvfb) for the window tests, and the tools a person would use on it:
+// imagemagick's import for screenshots, xdotool for keys and window sizes.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace window_testing {
+
+// True when the program is found on PATH.
+bool haveProgram(const std::string& name);
+
+// Starts Xvfb on a free display (it picks the number itself) and points DISPLAY at it; stops
+// it and puts DISPLAY back when destroyed.
+class XServer {
+ public:
+  XServer(int width, int height);
+  ~XServer();
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+  bool running() const { return pid_ > 0; }
+  const std::string& display() const { return display_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+  std::string error_;
+  std::optional<std::string> oldDisplay_;
+};
+
+// 8-bit RGB pixels, row by row.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+  std::uint32_t at(int x, int y) const {
+    const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    return static_cast<std::uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
+  }
+};
+
+// A screenshot of the window with this title, as `import -window` takes it; nullopt when it
+// fails.
+std::optional<Image> captureWindow(const std::string& title);
+// A PNG file's pixels; nullopt when it cannot be read.
+std::optional<Image> readPng(const std::string& path);
+bool writePng(const std::string& path, const Image& image);
+
+// Runs a shell command, quietly; true when it succeeded.
+bool run(const std::string& command);
+// Quotes for the shell.
+std::string quoted(const std::string& text);
+
+}  // namespace window_testing

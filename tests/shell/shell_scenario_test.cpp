@@ -1,0 +1,68 @@
+// Whole runs from the main menu through the shell's screens and back to the menu.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "shell/shell_run.h"
+
+namespace {
+
+using namespace shell_test;
+using testing_support::screenText;
+namespace fs = std::filesystem;
+
+TEST(ShellScenario, ChosenFileIsViewedAndNewColoursHoldForLaterScreens) {
+  ShellRun run(
+      // Chooser (home row 13): ".", "..", "notes.txt"; take the file.
+      kEnter + kRight + kRight + kEnter +
+      // Viewer (row 10): one page, Enter ends it.
+      repeat(kUp, 3) + kEnter + kEnter +
+      // Settings (row 9), OK!, the blank, "f" on panel 1, "s" on panel 2.
+      repeat(kUp, 4) + kEnter + kEnter + key(' ') + key('f') + kEnter + key('s') + kEnter + kEnter +
+      // Help on, then the end entry.
+      ext(59) + kEndEntry);
+  run.folder().write("notes.txt", "first line\r\nsecond line\r\n");
+  EXPECT_EQ(run.runProgram(), 0);
+  EXPECT_TRUE(run.scriptUsedUp());
+  EXPECT_EQ(run.state.display.sf, "notes.txt");
+
+  const auto& s = run.recorder.screens;
+  // The viewer's page: waits 0 menu, 1-5 chooser, 6-12 menu, 13 the page.
+  EXPECT_EQ(screenText(s[13], 1, 1, 17), "   Файл notes.txt");
+  EXPECT_EQ(screenText(s[13], 1, 4, 11), "second line");
+  // The menu after the colour setup: background 2 everywhere, the help panel in the new
+  // grid colour (8, shown as background 0) with text in graphBackground.
+  const dos::Console& end = run.console();
+  EXPECT_EQ(end.cell(1, 1).background, 2);
+  EXPECT_EQ(end.cell(4, 8).background, 2);
+  EXPECT_EQ(end.cell(4, 7).background, 7);  // the bar on row 7
+  EXPECT_EQ(end.cell(40, 8).background, 0);
+  EXPECT_EQ(end.cell(39, 7).background, 2);  // its frame, in the menu colours
+  EXPECT_EQ(run.state.colors.graphGridColor, 8);
+}
+
+// The demonstration folder as shipped: protokol.dem plays to the end entry.
+TEST(ShellScenario, DemonstrationScriptEndsByTheEndEntry) {
+  const fs::path demo = fs::path(__FILE__).parent_path().parent_path().parent_path() / "demo";
+  ASSERT_TRUE(fs::exists(demo / "protokol.dem")) << demo;
+  testing_support::TestMachine test;
+  fs::copy(demo, test.folder.path(), fs::copy_options::recursive);
+  ScreenRecorder recorder(test.machine);
+  KeyScript script(test.machine);
+  script.openKeyScript();
+  ProgramState state;
+  Kestrel kestrel{test.machine, script, state};
+  EXPECT_EQ(runKestrel(kestrel), 0);
+  EXPECT_TRUE(script.exhausted());
+  // The tour puts the files back as they were and leaves its colours.
+  EXPECT_EQ(state.display.sd, "");
+  EXPECT_EQ(state.display.sf, "");
+  EXPECT_EQ(state.chooser.subdirPath, "");
+  EXPECT_EQ(state.colors.menuInverseBackground, 2);
+  bool viewedNotes = false;
+  for (const dos::Console& screen : recorder.screens)
+    viewedNotes |= screenText(screen, 1, 1, 25) == "   Файл notes\\about.txt  ";
+  EXPECT_TRUE(viewedNotes);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// Parameters of one run of the reference flow solver: natural convection of heat and
+// concentration in a rectangular vessel (Boussinesq, stream function and vorticity).
+//
+// Scales: length the vessel height H, time H^2/nu, velocity nu/H, stream function nu.
+//   d(OM)/dt + u.grad(OM) = lap(OM) + g(t) (cos a dB/dx + sin a dB/dy),  B = GRT T + GRC C
+//   dT/dt + u.grad(T)     = lap(T) / PR + heat sources
+//   dC/dt + (u + ws e).grad(C) = lap(C) / PL
+//   lap(PSI) = -OM,  u = dPSI/dy,  v = -dPSI/dx
+// where a = ANGLE0 in degrees, e = (sin a, -cos a) the direction of gravity, g(t) = 1 + AMP
+// sin(OMEGA t) and ws the settling velocity of the suspended phase along e.
+#pragma once
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace flow {
+
+// The largest grid the post-processor holds in either direction.
+inline constexpr int kMaxGrid = 31;
+
+// A solid rectangle inside the vessel, in domain coordinates (x from 0 to the aspect ratio, y
+// from 0 to 1, y upwards). Its temperature is fixed when `temperature` is a number, and its
+// surface is insulated when it is NaN.
+struct Obstacle {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  double temperature = std::nan("");
+};
+
+// A heat source of total strength q at the grid node nearest to (x, y), half of it there and
+// an eighth at each of the four nodes around it.
+struct HeatSource {
+  double x = 0, y = 0, q = 0;
+};
+
+// Boundary value of a wall; a negative value stands for an insulated wall (no flux).
+struct WallValues {
+  double Tup = -1, Cup = -1, Tdn = -1, Cdn = -1, Tlf = -1, Clf = -1, Tri = -1, Cri = -1;
+};
+
+struct FlowParameters {
+  std::string title = "REFERENCE RUN";
+  int titleNumber = 1;
+  int NN = 31, MM = 31;
+  double GRT = 0, GRC = 0, PR = 1, PL = 1;
+  double aspect = 1;     // width / height of the vessel (header extra1)
+  double amplitude = 0;  // modulation of gravity (header extra2)
+  double settling = 0;   // settling velocity ws (header extra3)
+  double DTAUL = 1e-3;   // largest time step; the solver takes smaller ones when stability asks
+  double DTAUG = 1e-2;   // interval between written records
+  double TAUF = 1;       // final time
+  double ANGLE0 = 0;     // tilt of gravity from the downward vertical, degrees
+  double OMEGA = 0;      // angular frequency of the modulation
+  WallValues walls;
+  double initialT = 0, initialC = 0;
+  // Amplitude of a small lopsided disturbance of the initial temperature, which lets a layer
+  // heated from below turn over (an exactly symmetric start never would).
+  double perturbation = 0;
+  std::vector<Obstacle> obstacles;
+  std::vector<HeatSource> sources;
+  int fieldEvery = 0;  // write field blocks every this many records (0: never)
+};
+
+// Empty when the parameters can be run, otherwise what is wrong with them.
+std::string checkParameters(const FlowParameters& p);
+
+}  // namespace flow

@@ -1,0 +1,413 @@
+#include "solver/flow_solver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace flow {
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+
+// Advection term u df/dx on one axis: central differences while the cell Peclet number allows
+// them, upwind beyond (the hybrid scheme keeps explicit steps free of wiggles).
+double advection(double u, double fm, double fp, double fc, double h, double D) {
+  if (std::abs(u) * h <= 2.0 * D) return u * (fp - fm) / (2.0 * h);
+  return u > 0 ? u * (fc - fm) / h : u * (fp - fc) / h;
+}
+
+}  // namespace
+
+FlowSolver::FlowSolver(const FlowParameters& parameters)
+    : p_(parameters),
+      hx_(parameters.aspect / (parameters.NN - 1)),
+      hy_(1.0 / (parameters.MM - 1)),
+      psi_(p_.NN, p_.MM),
+      omega_(p_.NN, p_.MM),
+      T_(p_.NN, p_.MM, p_.initialT),
+      C_(p_.NN, p_.MM, p_.initialC),
+      u_(p_.NN, p_.MM),
+      v_(p_.NN, p_.MM),
+      p_field_(p_.NN, p_.MM),
+      solid_(p_.NN, p_.MM),
+      solidT_(p_.NN, p_.MM, std::nan("")) {
+  const double eps = 1e-9;
+  for (int j = 0; j < p_.MM; ++j)
+    for (int i = 0; i < p_.NN; ++i) {
+      const double x = i * hx_, y = j * hy_;
+      for (const auto& o : p_.obstacles)
+        if (x >= o.x0 - eps && x <= o.x1 + eps && y >= o.y0 - eps && y <= o.y1 + eps) {
+          solid_(i, j) = 1;
+          solidT_(i, j) = o.temperature;
+        }
+    }
+  for (int j = 1; j < p_.MM - 1; ++j)
+    for (int i = 1; i < p_.NN - 1; ++i) {
+      const double x = double(i) / (p_.NN - 1), y = double(j) / (p_.MM - 1);
+      T_(i, j) += p_.perturbation * std::sin(std::numbers::pi * x) *
+                  std::sin(std::numbers::pi * y) * (x + 2 * y);
+    }
+  const int n = std::max(p_.NN, p_.MM) - 1;
+  relax_ = 2.0 / (1.0 + std::sin(std::numbers::pi / n));
+  const auto& w = p_.walls;
+  applyWallValues(T_, w.Tup, w.Tdn, w.Tlf, w.Tri, true);
+  applyWallValues(C_, w.Cup, w.Cdn, w.Clf, w.Cri, false);
+}
+
+double FlowSolver::gravityFactor(double t) const {
+  return p_.OMEGA == 0 ? 1.0 : 1.0 + p_.amplitude * std::sin(p_.OMEGA * t);
+}
+
+double FlowSolver::stableStep() const {
+  const double ex = std::sin(p_.ANGLE0 * kDegree), ey = -std::cos(p_.ANGLE0 * kDegree);
+  double flow = 0, settle = 0;
+  for (int j = 0; j < p_.MM; ++j)
+    for (int i = 0; i < p_.NN; ++i) {
+      flow = std::max(flow, std::abs(u_(i, j)) / hx_ + std::abs(v_(i, j)) / hy_);
+      settle = std::max(settle, std::abs(u_(i, j) + p_.settling * ex) / hx_ +
+                                    std::abs(v_(i, j) + p_.settling * ey) / hy_);
+    }
+  const double lap = 2.0 * (1.0 / (hx_ * hx_) + 1.0 / (hy_ * hy_));
+  const double limit =
+      std::min({1.0 / (flow + lap), 1.0 / (flow + lap / p_.PR), 1.0 / (settle + lap / p_.PL)});
+  return 0.8 * limit;
+}
+
+void FlowSolver::advanceTo(double tau) {
+  while (time_ < tau - 1e-12 * std::max(1.0, tau)) {
+    double dt = std::min(p_.DTAUL, stableStep());
+    if (time_ + dt > tau) dt = tau - time_;
+    step(dt);
+    // Land exactly on the record time, so records are evenly spaced.
+    if (std::abs(time_ - tau) < 1e-12 * std::max(1.0, tau)) time_ = tau;
+  }
+}
+
+void FlowSolver::updateVelocity() {
+  for (int j = 0; j < p_.MM; ++j)
+    for (int i = 0; i < p_.NN; ++i) {
+      const bool inside = i > 0 && j > 0 && i < p_.NN - 1 && j < p_.MM - 1 && !solid(i, j);
+      u_(i, j) = inside ? (psi_(i, j + 1) - psi_(i, j - 1)) / (2 * hy_) : 0.0;
+      v_(i, j) = inside ? -(psi_(i + 1, j) - psi_(i - 1, j)) / (2 * hx_) : 0.0;
+    }
+}
+
+// Thom's condition: the wall vorticity from the stream function next to the wall.
+void FlowSolver::updateWallVorticity() {
+  const int NN = p_.NN, MM = p_.MM;
+  const double ax = -2.0 / (hx_ * hx_), ay = -2.0 / (hy_ * hy_);
+  for (int j = 1; j < MM - 1; ++j) {
+    omega_(0, j) = ax * psi_(1, j);
+    omega_(NN - 1, j) = ax * psi_(NN - 2, j);
+  }
+  for (int i = 1; i < NN - 1; ++i) {
+    omega_(i, 0) = ay * psi_(i, 1);
+    omega_(i, MM - 1) = ay * psi_(i, MM - 2);
+  }
+  omega_(0, 0) = omega_(NN - 1, 0) = omega_(0, MM - 1) = omega_(NN - 1, MM - 1) = 0;
+  for (int j = 1; j < MM - 1; ++j)
+    for (int i = 1; i < NN - 1; ++i) {
+      if (!solid(i, j)) continue;
+      double sum = 0;
+      int count = 0;
+      auto take = [&](int ii, int jj, double a) {
+        if (!solid(ii, jj) && ii > 0 && jj > 0 && ii < NN - 1 && jj < MM - 1) {
+          sum += a * psi_(ii, jj);
+          ++count;
+        }
+      };
+      take(i - 1, j, ax);
+      take(i + 1, j, ax);
+      take(i, j - 1, ay);
+      take(i, j + 1, ay);
+      omega_(i, j) = count ? sum / count : 0.0;
+    }
+}
+
+void FlowSolver::applyWallValues(Grid& f, double up, double dn, double lf, double ri,
+                                 bool temperature) {
+  const int NN = p_.NN, MM = p_.MM;
+  // Insulated walls first (zero gradient, second order), so fixed values win at the corners.
+  if (lf < 0)
+    for (int j = 0; j < MM; ++j) f(0, j) = (4 * f(1, j) - f(2, j)) / 3;
+  if (ri < 0)
+    for (int j = 0; j < MM; ++j) f(NN - 1, j) = (4 * f(NN - 2, j) - f(NN - 3, j)) / 3;
+  if (dn < 0)
+    for (int i = 0; i < NN; ++i) f(i, 0) = (4 * f(i, 1) - f(i, 2)) / 3;
+  if (up < 0)
+    for (int i = 0; i < NN; ++i) f(i, MM - 1) = (4 * f(i, MM - 2) - f(i, MM - 3)) / 3;
+  if (dn >= 0)
+    for (int i = 0; i < NN; ++i) f(i, 0) = dn;
+  if (up >= 0)
+    for (int i = 0; i < NN; ++i) f(i, MM - 1) = up;
+  if (lf >= 0)
+    for (int j = 0; j < MM; ++j) f(0, j) = lf;
+  if (ri >= 0)
+    for (int j = 0; j < MM; ++j) f(NN - 1, j) = ri;
+  // Solid nodes: their fixed temperature, or the mean of the fluid next to them.
+  for (int j = 1; j < MM - 1; ++j)
+    for (int i = 1; i < NN - 1; ++i) {
+      if (!solid(i, j)) continue;
+      if (temperature && !std::isnan(solidT_(i, j))) {
+        f(i, j) = solidT_(i, j);
+        continue;
+      }
+      double sum = 0;
+      int count = 0;
+      const int di[] = {-1, 1, 0, 0}, dj[] = {0, 0, -1, 1};
+      for (int k = 0; k < 4; ++k)
+        if (!solid(i + di[k], j + dj[k])) {
+          sum += f(i + di[k], j + dj[k]);
+          ++count;
+        }
+      if (count) f(i, j) = sum / count;
+    }
+}
+
+void FlowSolver::step(double dt) {
+  const int NN = p_.NN, MM = p_.MM;
+  updateVelocity();
+  updateWallVorticity();
+  const double a = p_.ANGLE0 * kDegree;
+  const double g = gravityFactor(time_);
+  const double ex = std::sin(a), ey = -std::cos(a);
+  const double kT = 1.0 / p_.PR, kC = 1.0 / p_.PL;
+  Grid om = omega_, T = T_, C = C_;
+  for (int j = 1; j < MM - 1; ++j)
+    for (int i = 1; i < NN - 1; ++i) {
+      if (solid(i, j)) continue;
+      // Neighbour values of T and C; an insulated solid neighbour mirrors the node itself.
+      auto tv = [&](int ii, int jj) {
+        return solid(ii, jj) && std::isnan(solidT_(ii, jj)) ? T_(i, j) : T_(ii, jj);
+      };
+      auto cv = [&](int ii, int jj) { return solid(ii, jj) ? C_(i, j) : C_(ii, jj); };
+      const double u = u_(i, j), v = v_(i, j);
+      const double tW = tv(i - 1, j), tE = tv(i + 1, j), tS = tv(i, j - 1), tN = tv(i, j + 1);
+      const double cW = cv(i - 1, j), cE = cv(i + 1, j), cS = cv(i, j - 1), cN = cv(i, j + 1);
+
+      const double w = omega_(i, j);
+      const double wW = omega_(i - 1, j), wE = omega_(i + 1, j), wS = omega_(i, j - 1),
+                   wN = omega_(i, j + 1);
+      const double dBdx = (p_.GRT * (tE - tW) + p_.GRC * (cE - cW)) / (2 * hx_);
+      const double dBdy = (p_.GRT * (tN - tS) + p_.GRC * (cN - cS)) / (2 * hy_);
+      om(i, j) = w + dt * (-advection(u, wW, wE, w, hx_, 1.0) - advection(v, wS, wN, w, hy_, 1.0) +
+                           (wE - 2 * w + wW) / (hx_ * hx_) + (wN - 2 * w + wS) / (hy_ * hy_) +
+                           g * (std::cos(a) * dBdx + std::sin(a) * dBdy));
+
+      const double t = T_(i, j);
+      T(i, j) = t + dt * (-advection(u, tW, tE, t, hx_, kT) - advection(v, tS, tN, t, hy_, kT) +
+                          kT * ((tE - 2 * t + tW) / (hx_ * hx_) + (tN - 2 * t + tS) / (hy_ * hy_)));
+
+      const double c = C_(i, j);
+      const double uc = u + p_.settling * ex, vc = v + p_.settling * ey;
+      C(i, j) = c + dt * (-advection(uc, cW, cE, c, hx_, kC) - advection(vc, cS, cN, c, hy_, kC) +
+                          kC * ((cE - 2 * c + cW) / (hx_ * hx_) + (cN - 2 * c + cS) / (hy_ * hy_)));
+    }
+  for (const auto& s : p_.sources) {
+    const int i = std::clamp(int(std::lround(s.x / hx_)), 1, NN - 2);
+    const int j = std::clamp(int(std::lround(s.y / hy_)), 1, MM - 2);
+    // Spread over the node and its four neighbours, so the source is not a single spike.
+    const double heat = dt * s.q / (hx_ * hy_);
+    const int di[] = {0, -1, 1, 0, 0}, dj[] = {0, 0, 0, -1, 1};
+    const double share[] = {0.5, 0.125, 0.125, 0.125, 0.125};
+    for (int k = 0; k < 5; ++k)
+      if (!solid(i + di[k], j + dj[k])) T(i + di[k], j + dj[k]) += share[k] * heat;
+  }
+  omega_ = std::move(om);
+  T_ = std::move(T);
+  C_ = std::move(C);
+  const auto& wv = p_.walls;
+  applyWallValues(T_, wv.Tup, wv.Tdn, wv.Tlf, wv.Tri, true);
+  applyWallValues(C_, wv.Cup, wv.Cdn, wv.Clf, wv.Cri, false);
+  solveStreamFunction();
+  updateVelocity();
+  time_ += dt;
+  lastStep_ = dt;
+  ++steps_;
+  pressureCurrent_ = false;
+}
+
+// -lap(PSI) = OM on the fluid nodes with PSI = 0 on the walls and in the solids: a symmetric
+// positive definite band matrix, factored once so that every step solves it exactly.
+void FlowSolver::factorStreamFunction() {
+  const int nx = p_.NN - 2, ny = p_.MM - 2, n = nx * ny, b = nx;
+  const double ax = 1.0 / (hx_ * hx_), ay = 1.0 / (hy_ * hy_);
+  bandwidth_ = b;
+  band_.assign(std::size_t(n) * (b + 1), 0.0);
+  rhs_.assign(n, 0.0);
+  auto solidAt = [&](int k) { return solid(k % nx + 1, k / nx + 1); };
+  // The matrix entry of row k and column k - d (0 <= d <= b).
+  auto entry = [&](int k, int d) {
+    if (d == 0) return solidAt(k) ? 1.0 : 2 * (ax + ay);
+    const int m = k - d;
+    if (solidAt(k) || solidAt(m)) return 0.0;
+    if (d == 1 && k % nx != 0) return -ax;
+    if (d == b) return -ay;
+    return 0.0;
+  };
+  auto L = [&](int k, int d) -> double& { return band_[std::size_t(k) * (b + 1) + d]; };
+  for (int k = 0; k < n; ++k)
+    for (int d = std::min(b, k); d >= 0; --d) {
+      const int j = k - d;
+      double sum = entry(k, d);
+      // Columns m below j that both rows k and j reach within the band.
+      for (int m = std::max(0, k - b); m < j; ++m) sum -= L(k, k - m) * L(j, j - m);
+      L(k, d) = d == 0 ? std::sqrt(sum) : sum / L(j, 0);
+    }
+}
+
+void FlowSolver::solveStreamFunction() {
+  if (band_.empty()) factorStreamFunction();
+  const int nx = p_.NN - 2, ny = p_.MM - 2, n = nx * ny, b = bandwidth_;
+  auto L = [&](int k, int d) { return band_[std::size_t(k) * (b + 1) + d]; };
+  for (int k = 0; k < n; ++k) {
+    const int i = k % nx + 1, j = k / nx + 1;
+    double y = solid(i, j) ? 0.0 : omega_(i, j);
+    for (int d = 1; d <= std::min(b, k); ++d) y -= L(k, d) * rhs_[k - d];
+    rhs_[k] = y / L(k, 0);
+  }
+  for (int k = n - 1; k >= 0; --k) {
+    double x = rhs_[k];
+    for (int d = 1; d <= b && k + d < n; ++d) x -= L(k + d, d) * rhs_[k + d];
+    rhs_[k] = x / L(k, 0);
+  }
+  for (int k = 0; k < n; ++k) psi_(k % nx + 1, k / nx + 1) = rhs_[k];
+}
+
+// lap(p) = div(F) + 2 (du/dx dv/dy - du/dy dv/dx) with the normal derivative of the momentum
+// equation on the walls (F the buoyancy force); solid neighbours count as insulated. The mean
+// pressure is zero.
+void FlowSolver::updatePressure() {
+  if (pressureCurrent_) return;
+  const int NN = p_.NN, MM = p_.MM;
+  updateVelocity();
+  const double a = p_.ANGLE0 * kDegree, g = gravityFactor(time_);
+  const double fx = -std::sin(a) * g, fy = std::cos(a) * g;
+  Grid B(NN, MM), S(NN, MM), Gx(NN, MM), Gy(NN, MM);
+  // Buoyancy relative to the mean density, so the pressure is the departure from the
+  // hydrostatic state of the mixed fluid rather than the head of the whole vessel.
+  double sumB = 0;
+  int fluid = 0;
+  for (int j = 0; j < MM; ++j)
+    for (int i = 0; i < NN; ++i) {
+      B(i, j) = p_.GRT * T_(i, j) + p_.GRC * C_(i, j);
+      if (!solid(i, j)) sumB += B(i, j), ++fluid;
+    }
+  for (int j = 0; j < MM; ++j)
+    for (int i = 0; i < NN; ++i) B(i, j) -= fluid ? sumB / fluid : 0.0;
+  auto dx = [&](const Grid& f, int i, int j) {
+    if (i == 0) return (f(1, j) - f(0, j)) / hx_;
+    if (i == NN - 1) return (f(NN - 1, j) - f(NN - 2, j)) / hx_;
+    return (f(i + 1, j) - f(i - 1, j)) / (2 * hx_);
+  };
+  auto dy = [&](const Grid& f, int i, int j) {
+    if (j == 0) return (f(i, 1) - f(i, 0)) / hy_;
+    if (j == MM - 1) return (f(i, MM - 1) - f(i, MM - 2)) / hy_;
+    return (f(i, j + 1) - f(i, j - 1)) / (2 * hy_);
+  };
+  for (int j = 0; j < MM; ++j)
+    for (int i = 0; i < NN; ++i) {
+      S(i, j) = fx * dx(B, i, j) + fy * dy(B, i, j) +
+                2 * (dx(u_, i, j) * dy(v_, i, j) - dy(u_, i, j) * dx(v_, i, j));
+      Gx(i, j) = fx * B(i, j) - dy(omega_, i, j);
+      Gy(i, j) = fy * B(i, j) + dx(omega_, i, j);
+    }
+  Grid& p = p_field_;
+  const double ax = 1.0 / (hx_ * hx_), ay = 1.0 / (hy_ * hy_);
+  // The discrete Neumann problem is solvable only up to a constant and a small inconsistency
+  // of the source; removing the mean after every sweep keeps the iteration bounded, and the
+  // change after that removal tells when it has settled.
+  Grid before = p;
+  for (int iteration = 0; iteration < 5000; ++iteration) {
+    double sum = 0;
+    int count = 0;
+    for (int j = 0; j < MM; ++j)
+      for (int i = 0; i < NN; ++i) {
+        if (solid(i, j)) continue;
+        const double c = p(i, j);
+        auto at = [&](int ii, int jj) { return solid(ii, jj) ? c : p(ii, jj); };
+        const double pW = i == 0 ? at(1, j) - 2 * hx_ * Gx(i, j) : at(i - 1, j);
+        const double pE = i == NN - 1 ? at(NN - 2, j) + 2 * hx_ * Gx(i, j) : at(i + 1, j);
+        const double pS = j == 0 ? at(i, 1) - 2 * hy_ * Gy(i, j) : at(i, j - 1);
+        const double pN = j == MM - 1 ? at(i, MM - 2) + 2 * hy_ * Gy(i, j) : at(i, j + 1);
+        const double target = (ax * (pW + pE) + ay * (pS + pN) - S(i, j)) / (2 * (ax + ay));
+        p(i, j) = c + relax_ * (target - c);
+        sum += p(i, j);
+        ++count;
+      }
+    const double mean = count ? sum / count : 0;
+    double change = 0, size = 1e-30;
+    for (int j = 0; j < MM; ++j)
+      for (int i = 0; i < NN; ++i) {
+        if (solid(i, j)) continue;
+        p(i, j) -= mean;
+        change = std::max(change, std::abs(p(i, j) - before(i, j)));
+        size = std::max(size, std::abs(p(i, j)));
+        before(i, j) = p(i, j);
+      }
+    if (change <= 1e-7 * size) break;
+  }
+  for (int j = 0; j < MM; ++j)
+    for (int i = 0; i < NN; ++i)
+      if (solid(i, j)) p(i, j) = 0;
+  pressureCurrent_ = true;
+}
+
+const Grid& FlowSolver::field(Quantity q) {
+  switch (q) {
+    case Quantity::Psi:
+      return psi_;
+    case Quantity::Omega:
+      return omega_;
+    case Quantity::Temperature:
+      return T_;
+    case Quantity::Concentration:
+      return C_;
+    case Quantity::U:
+      updateVelocity();
+      return u_;
+    case Quantity::V:
+      updateVelocity();
+      return v_;
+    case Quantity::Pressure:
+      updatePressure();
+      return p_field_;
+  }
+  return psi_;
+}
+
+QuantitySummary FlowSolver::summary(Quantity q) {
+  const Grid& f = field(q);
+  QuantitySummary s;
+  bool first = true;
+  double sum = 0;
+  int count = 0;
+  for (int j = p_.MM - 1; j >= 0; --j)
+    for (int i = 0; i < p_.NN; ++i) {
+      if (solid(i, j)) continue;
+      const double x = f(i, j);
+      const int column = i + 1, row = p_.MM - j;
+      if (first || x > s.maxValue) s.maxValue = x, s.maxColumn = column, s.maxRow = row;
+      if (first || x < s.minValue) s.minValue = x, s.minColumn = column, s.minRow = row;
+      first = false;
+      sum += x;
+      ++count;
+    }
+  s.mean = count ? sum / count : 0;
+  return s;
+}
+
+double FlowSolver::nusseltLeft() const {
+  const double dT = p_.walls.Tlf >= 0 && p_.walls.Tri >= 0 && p_.walls.Tlf != p_.walls.Tri
+                        ? p_.walls.Tlf - p_.walls.Tri
+                        : 1.0;
+  double sum = 0;
+  for (int j = 0; j < p_.MM; ++j) {
+    const double q = -(-3 * T_(0, j) + 4 * T_(1, j) - T_(2, j)) / (2 * hx_);
+    sum += (j == 0 || j == p_.MM - 1 ? 0.5 : 1.0) * q;
+  }
+  return sum * hy_ / dT;
+}
+
+}  // namespace flow

@@ -1,0 +1,97 @@
+// The reference flow solver: explicit time steps of vorticity, temperature and concentration
+// on a uniform grid of nodes, the stream function by over-relaxation after each step, and the
+// pressure from its Poisson equation when asked for.
+#pragma once
+
+#include <vector>
+
+#include "solver/flow_parameters.h"
+
+namespace flow {
+
+// Quantities by the codes of the result files.
+enum class Quantity {
+  Psi = 1,
+  Omega = 2,
+  Temperature = 3,
+  Concentration = 4,
+  U = 5,
+  V = 6,
+  Pressure = 7
+};
+
+// Node values on the NN x MM grid; i runs from the left wall (0) to the right, j from the
+// bottom wall (0) upwards.
+class Grid {
+ public:
+  Grid() = default;
+  Grid(int nx, int ny, double value = 0) : nx_(nx), ny_(ny), v_(std::size_t(nx) * ny, value) {}
+  int nx() const { return nx_; }
+  int ny() const { return ny_; }
+  double& operator()(int i, int j) { return v_[std::size_t(j) * nx_ + i]; }
+  double operator()(int i, int j) const { return v_[std::size_t(j) * nx_ + i]; }
+
+ private:
+  int nx_ = 0, ny_ = 0;
+  std::vector<double> v_;
+};
+
+// Extremes and mean of a quantity over the nodes that are not solid; the positions are the
+// column (1 = left) and row (1 = top) as the field blocks are written.
+struct QuantitySummary {
+  double maxValue = 0;
+  int maxColumn = 1, maxRow = 1;
+  double minValue = 0;
+  int minColumn = 1, minRow = 1;
+  double mean = 0;
+};
+
+class FlowSolver {
+ public:
+  // The parameters must have passed checkParameters.
+  explicit FlowSolver(const FlowParameters& parameters);
+
+  // Steps until the model time reaches tau exactly (the last step is shortened).
+  void advanceTo(double tau);
+
+  double time() const { return time_; }
+  long steps() const { return steps_; }
+  double lastStep() const { return lastStep_; }
+  const FlowParameters& parameters() const { return p_; }
+  int NN() const { return p_.NN; }
+  int MM() const { return p_.MM; }
+  bool solid(int i, int j) const { return solid_(i, j) != 0; }
+
+  // The node values of a quantity; the pressure is brought up to date first.
+  const Grid& field(Quantity q);
+  QuantitySummary summary(Quantity q);
+  // Mean heat flux into the fluid through the left wall, per unit of the wall temperature
+  // difference (the average Nusselt number of the differentially heated vessel).
+  double nusseltLeft() const;
+
+ private:
+  double gravityFactor(double t) const;
+  double stableStep() const;
+  void step(double dt);
+  void updateVelocity();
+  void updateWallVorticity();
+  void applyWallValues(Grid& f, double up, double dn, double lf, double ri, bool temperature);
+  void factorStreamFunction();
+  void solveStreamFunction();
+  void updatePressure();
+
+  FlowParameters p_;
+  double hx_, hy_;
+  double time_ = 0, lastStep_ = 0;
+  long steps_ = 0;
+  bool pressureCurrent_ = false;
+  Grid psi_, omega_, T_, C_, u_, v_, p_field_;
+  Grid solid_, solidT_;  // 1 for solid nodes; the fixed temperature there (NaN: insulated)
+  double relax_;
+  // Banded Cholesky factor of -lap on the interior nodes (solid nodes as identity rows),
+  // numbered column fastest; L(k, d) is stored at band_[k * (bandwidth_ + 1) + d].
+  int bandwidth_ = 0;
+  std::vector<double> band_, rhs_;
+};
+
+}  // namespace flow
