@@ -36,6 +36,16 @@ class ByteReader {
   const std::uint8_t* current() const { return data_ + pos_; }
   // Takes n of the available bytes.
   void skip(std::size_t n) { pos_ += n; }
+  // The same for a scanner that counted the line ends in the n bytes itself (lineEnds, the
+  // last byte a CR when endsWithCr), so that lineNumber need not count them again.
+  void skip(std::size_t n, std::uint64_t lineEnds, bool endsWithCr) {
+    if (countedTo_ == pos_ && n > 0) {
+      countedTo_ += n;
+      linesCounted_ += lineEnds;
+      afterCr_ = endsWithCr;
+    }
+    pos_ += n;
+  }
   // True after a read of the file failed (not at its end).
   bool failed() const { return failed_; }
   std::uint64_t position() const { return consumedBefore_ + pos_; }

@@ -27,7 +27,9 @@ int hexValue(char c) {
   return -1;
 }
 
-bool parseInteger(std::string_view t, std::int32_t& value) {
+}  // namespace
+
+bool parsePascalInteger(std::string_view t, std::int32_t& value) {
   bool negative = false;
   if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
     negative = t[0] == '-';
@@ -58,7 +60,7 @@ bool parseInteger(std::string_view t, std::int32_t& value) {
   return true;
 }
 
-bool parseReal(std::string_view t, double& value) {
+bool parsePascalReal(std::string_view t, double& value) {
   std::string_view body = t;
   if (!body.empty() && (body[0] == '+' || body[0] == '-')) body.remove_prefix(1);
   std::size_t i = 0, digits = 0;
@@ -91,7 +93,6 @@ bool parseReal(std::string_view t, double& value) {
   value = !t.empty() && t[0] == '-' ? -v : v;
   return true;
 }
-}  // namespace
 
 int TextFile::peek() {
   if (!in_) {
@@ -111,6 +112,15 @@ std::size_t TextFile::available() {
   const std::size_t n = in_->available();
   if (n == 0 && in_->failed()) fail(kReadPastEnd);
   return n;
+}
+
+std::string_view TextFile::bufferedBytes() {
+  const std::size_t n = available();
+  return {reinterpret_cast<const char*>(n ? in_->current() : nullptr), n};
+}
+
+void TextFile::consumeBytes(std::size_t n, std::uint64_t lineEnds, bool endsWithCr) {
+  if (in_) in_->skip(n, lineEnds, endsWithCr);
 }
 
 bool TextFile::eof() {
@@ -192,7 +202,7 @@ std::int32_t TextFile::readInteger() {
   const std::string_view t = token(32);
   if (t.empty()) return 0;
   std::int32_t v = 0;
-  if (!parseInteger(t, v)) {
+  if (!parsePascalInteger(t, v)) {
     fail(kInvalidNumber);
     return 0;
   }
@@ -203,7 +213,7 @@ double TextFile::readReal() {
   const std::string_view t = token(64);
   if (t.empty()) return 0;
   double v = 0;
-  if (!parseReal(t, v)) {
+  if (!parsePascalReal(t, v)) {
     fail(kInvalidNumber);
     return 0;
   }

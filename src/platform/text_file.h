@@ -36,6 +36,13 @@ class TextFile : public InputFile {
   // True when the next token would be empty (only blanks and line ends before the end).
   bool atEndOfTokens();
 
+  // For scanners that read many lines at a time: the buffered bytes from the position on
+  // (empty at the end), and taking n of them, which hold lineEnds line ends (CR LF, a lone CR
+  // or a lone LF; the last byte a CR when endsWithCr). The scanner keeps the rules of the
+  // reads above.
+  std::string_view bufferedBytes();
+  void consumeBytes(std::size_t n, std::uint64_t lineEnds, bool endsWithCr);
+
   // Bytes consumed so far.
   std::uint64_t position() const;
   // Line number (1-based) of the position.
@@ -48,5 +55,9 @@ class TextFile : public InputFile {
   std::string_view token(std::size_t maxLength);
   std::array<char, 65> token_{};
 };
+
+// The number tokens of readInteger and readReal; false for a malformed token.
+bool parsePascalInteger(std::string_view token, std::int32_t& value);
+bool parsePascalReal(std::string_view token, double& value);
 
 }  // namespace dos

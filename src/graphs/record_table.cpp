@@ -1,0 +1,91 @@
+#include "graphs/record_table.h"
+
+#include <algorithm>
+#include <new>
+
+#include "platform/code_page_866.h"
+#include "platform/console.h"
+
+TableRecord* RecordTable::append(double time) {
+  if (size_ >= limit_) return nullptr;
+  if (size_ == blocks_.size() * kBlockRecords) {
+    std::unique_ptr<TableRecord[]> block(new (std::nothrow) TableRecord[kBlockRecords]);
+    if (!block) return nullptr;
+    blocks_.push_back(std::move(block));
+  }
+  if (size_ >= 2 && time < (*this)[size_ - 1].time) ordered_ = false;
+  TableRecord& r = (*this)[size_++];
+  r.time = time;
+  r.values.fill(0);
+  return &r;
+}
+
+bool RecordTable::finish() {
+  runningMax_.reset();
+  if (ordered_ || size_ < 2) return true;
+  runningMax_.reset(new (std::nothrow) double[size_]);
+  if (!runningMax_) return false;
+  double m = (*this)[1].time;
+  for (std::size_t i = 1; i < size_; ++i) {
+    m = std::max(m, (*this)[i].time);
+    runningMax_[i] = m;
+  }
+  return true;
+}
+
+void RecordTable::clear() {
+  blocks_.clear();
+  runningMax_.reset();
+  size_ = 0;
+  ordered_ = true;
+}
+
+double RecordTable::runningMax(std::size_t i) const {
+  return runningMax_ ? runningMax_[i] : (*this)[i].time;
+}
+
+std::size_t RecordTable::upperRecord(double x) const {
+  // The walk steps on while x is not below the next time, so it stops at the first record
+  // whose running maximum is above x.
+  std::size_t lo = 1, hi = size_ - 1;  // the answer lies in [lo, hi]
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (x < runningMax(mid)) {
+      hi = mid;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  return lo;
+}
+
+void interpolateRecords(dos::Console& console, const RecordTable& table, double x, int n,
+                        CurveValues& result, std::int16_t& status) {
+  if (table.empty()) {
+    console.write("Таблица пуста!"_dos);
+    console.endLine();
+    status = kTableEmpty;
+    return;
+  }
+  if (table.size() == 1) {
+    console.write("В таблице 1 элемент!"_dos);
+    console.endLine();
+    status = kOneRecord;
+    return;
+  }
+  const std::size_t qi = table.upperRecord(x);
+  const TableRecord& p = table[qi - 1];
+  const TableRecord& q = table[qi];
+  if (x > q.time) {
+    console.write("Значение x за пределами таблицы"_dos);
+    console.endLine();
+    status = kBeyondTable;
+    return;
+  }
+  const double span = q.time - p.time;
+  for (int r = 1; r <= n; ++r) {
+    // Two records at one time give no interval: the later record's values stand.
+    result[r] =
+        span == 0 ? q.values[r] : (p.values[r] * (q.time - x) + q.values[r] * (x - p.time)) / span;
+  }
+}

@@ -1,0 +1,50 @@
+#include "graphs/record_table_view.h"
+
+#include "graphs/record_table.h"
+#include "graphs/result_file.h"
+#include "platform/code_page_866.h"
+#include "shell/kestrel.h"
+
+namespace {
+constexpr std::uint8_t kEsc = 27;
+constexpr int kPromptRow = 25;
+}  // namespace
+
+void showRecordTable(Kestrel& k, const ResultHeader& header, const std::string& path,
+                     const RecordTable& table) {
+  dos::Console& con = k.console();
+  const CurveSelection& sel = k.state.graphs.selection;
+  con.clearWindow();
+  con.write("Имя файла "_dos);
+  con.write(path);
+  con.write(header.title);
+  con.write(" ");
+  con.writeInteger(header.titleNumber);
+  con.endLine();
+  writeHeaderParameters(con, header);
+  if (header.hasBoundaryValues) {
+    writeBoundaryLines(con, header);
+  } else {
+    con.endLine();
+    con.endLine();
+  }
+
+  std::size_t next = 0;
+  int row = 9;
+  for (;;) {
+    while (row < kPromptRow && next < table.size()) {
+      const TableRecord& r = table[next];
+      con.writeReal(r.time, 11, 8);
+      for (int c = 1; c <= selectionColumnCount; ++c)
+        if (sel.columnCurve[c] != 0) con.writeReal(r.values[sel.columnCurve[c]], 10, 5);
+      con.endLine();
+      ++next;
+      ++row;
+    }
+    con.write("<ENTER> - продолжение; <ESC> - выход в меню "_dos);
+    if (k.script.readScriptKey() == kEsc) return;
+    con.clearWindow();
+    if (next >= table.size()) return;
+    row = 1;
+  }
+}

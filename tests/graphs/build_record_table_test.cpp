@@ -1,0 +1,424 @@
+#include "graphs/build_record_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "platform/text_file.h"
+#include "result_fixtures.h"
+#include "shell/kestrel.h"
+#include "support/test_machine.h"
+
+namespace {
+
+using namespace graphs_fixtures;
+using testing_support::screenRow;
+
+std::string trimmed(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+struct TableRun {
+  testing_support::TestMachine tm;
+  KeyScript script{tm.machine};
+  ProgramState state;
+  Kestrel k{tm.machine, script, state};
+  CurveSelection& sel = state.graphs.selection;
+
+  TableRun() { script.openText("50\r\n50\r\n50\r\n"); }
+
+  // Curve r owns column c in this visit, with a mark.
+  void own(int r, int c, char mark = 'x') {
+    sel.curveMark[r] = static_cast<std::uint8_t>(mark);
+    sel.selectionCells[r][c] = {' ', mark, ' '};
+    sel.selectionCells[r][0] = blankCell;
+    sel.curveColumn[r] = static_cast<std::int16_t>(c);
+    sel.columnCurve[c] = static_cast<std::int16_t>(r);
+  }
+  // A new visit: nobody owns a column.
+  void newVisit() {
+    sel.curveColumn.fill(0);
+    sel.columnCurve.fill(0);
+  }
+  bool build(const std::string& body, RecordTable&& fresh = RecordTable()) {
+    dos::TextFile f;
+    f.openMemory(body);
+    return buildRecordTable(k, f, "RUN.DAT", std::move(fresh));
+  }
+  const RecordTable& table() const { return state.graphs.recordTable; }
+  std::string row(int r) { return trimmed(screenRow(tm.machine.console, r)); }
+};
+
+TEST(RecordTableBuild, ValuesGoToTheCurvesThatOwnTheirColumns) {
+  TableRun run;
+  run.own(1, 1);   // P+
+  run.own(2, 6);   // Tc
+  run.own(3, 11);  // W-
+  run.own(4, 15);  // Vc
+  const std::string body = recordStart(0.5) + summary('1', 1.5, -1.5, 0.25) +
+                           summary('3', 3.5, -3.5, 0.75) + summary('2', 2.5, -2.5, 0.5) +
+                           summary('6', 6.5, -6.5, 0.125) + summary('4', 4.5, -4.5, 9) + "\r\n" +
+                           recordStart(1.25) + summary('5', 5.5, -5.5, 0.5) + "end\r\n";
+  ASSERT_TRUE(run.build(body));
+  const RecordTable& t = run.table();
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_DOUBLE_EQ(t[0].time, 0.5);
+  EXPECT_DOUBLE_EQ(t[0].values[1], 1.5);
+  EXPECT_DOUBLE_EQ(t[0].values[2], 0.75);
+  EXPECT_DOUBLE_EQ(t[0].values[3], -2.5);
+  EXPECT_DOUBLE_EQ(t[0].values[4], 0.125);
+  for (int r = 5; r <= 10; ++r) EXPECT_DOUBLE_EQ(t[0].values[r], 0);
+  EXPECT_DOUBLE_EQ(t[1].time, 1.25);
+  EXPECT_DOUBLE_EQ(t[1].values[1], 0);
+  EXPECT_DOUBLE_EQ(t[1].values[3], -5.5);  // code 5 feeds the W columns
+  EXPECT_EQ(run.row(8), " Создано 2 записей");
+  // Marked curves are carried over on the next visit unless typed on again.
+  for (int r = 1; r <= 4; ++r) EXPECT_EQ(run.sel.selectionCells[r][0], carriedOverCell);
+  EXPECT_EQ(run.sel.selectionCells[5][0], blankCell);
+}
+
+TEST(RecordTableBuild, ReadingQuirksOfTheRecordWalk) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::vector<double> times;
+    std::vector<double> curve1;  // P+ (codes 1 and 7)
+    std::vector<double> curve2;  // W+ (codes 2 and 5)
+  };
+  const Case cases[] = {
+      {"a record start right after a summary line is lost",
+       recordStart(1) + summary('1', 10, 0, 0) + recordStart(2) + summary('1', 20, 0, 0) + "x\r\n" +
+           recordStart(3) + summary('1', 30, 0, 0),
+       {1, 3},
+       {10, 30},
+       {0, 0}},
+      {"codes 1 and 7 share columns, the later line wins",
+       recordStart(1) + summary('1', 10, 0, 0) + summary('7', 70, 0, 0) + "\r\n" + recordStart(2) +
+           summary('7', 71, 0, 0) + summary('1', 11, 0, 0) + "\r\n",
+       {1, 2},
+       {70, 11},
+       {0, 0}},
+      {"codes 2 and 5 share columns, the later line wins",
+       recordStart(1) + summary('5', 50, 0, 0) + summary('2', 20, 0, 0) + "\r\n",
+       {1},
+       {0},
+       {20}},
+      {"the line after a record start is never read",
+       "T= 1.0\r\n" + summary('1', 99, 0, 0) + summary('1', 10, 0, 0) + "\r\n" +
+           "T= 2.0\r\nT= 9.0\r\n" + summary('1', 20, 0, 0) + "\r\n",
+       {1, 2},
+       {10, 20},
+       {0, 0}},
+      {"a line of fewer than two characters also passes over the next line",
+       recordStart(1) + "end\r\n" + "\r\n" + recordStart(2) + "x\r\n" + recordStart(3),
+       {1, 3},
+       {0, 0},
+       {0, 0}},
+      {"field blocks and other lines are passed over",
+       recordStart(1) + summary('1', 10, 0, 0) + "M3 31 31\r\n 1 2 3\r\n" + "T 5\r\n" +
+           recordStart(2),
+       {1, 2},
+       {10, 0},
+       {0, 0}},
+      {"a record at the end of the file without a line end",
+       recordStart(1) + summary('1', 10, 0, 0) + "\r\nT= 4.5",
+       {1, 4.5},
+       {10, 0},
+       {0, 0}},
+      {"no records", "nothing here\r\n", {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    TableRun run;
+    run.own(1, 1);
+    run.own(2, 10);
+    ASSERT_TRUE(run.build(c.body)) << c.name;
+    const RecordTable& t = run.table();
+    ASSERT_EQ(t.size(), c.times.size()) << c.name;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      EXPECT_DOUBLE_EQ(t[i].time, c.times[i]) << c.name;
+      EXPECT_DOUBLE_EQ(t[i].values[1], c.curve1[i]) << c.name;
+      EXPECT_DOUBLE_EQ(t[i].values[2], c.curve2[i]) << c.name;
+    }
+    if (c.times.empty()) {
+      EXPECT_EQ(run.row(8), "") << c.name;
+    }
+  }
+}
+
+TEST(RecordTableBuild, CarriedOverCurvesArePairedByRecordPosition) {
+  TableRun run;
+  run.own(1, 1, 'a');
+  auto file = [](std::initializer_list<double> values, double t0) {
+    std::string s;
+    double t = t0;
+    for (double v : values) s += recordStart(t++) + summary('1', v, 0, v + 0.5) + "\r\n";
+    return s;
+  };
+  ASSERT_TRUE(run.build(file({10, 20, 30}, 0)));
+
+  // Second visit, a shorter file of other times: curve 1 is carried over, curve 2 reads Pc.
+  run.newVisit();
+  run.own(2, 3, 'b');
+  ASSERT_TRUE(run.build(file({1, 2}, 100)));
+  ASSERT_EQ(run.table().size(), 2u);
+  EXPECT_DOUBLE_EQ(run.table()[0].time, 100);
+  EXPECT_DOUBLE_EQ(run.table()[0].values[1], 10);
+  EXPECT_DOUBLE_EQ(run.table()[1].values[1], 20);
+  EXPECT_DOUBLE_EQ(run.table()[1].values[2], 2.5);
+
+  // Third visit, a longer file: both carried over, 0 beyond the previous table's length.
+  run.newVisit();
+  ASSERT_TRUE(run.build(file({7, 7, 7, 7}, 0)));
+  ASSERT_EQ(run.table().size(), 4u);
+  EXPECT_DOUBLE_EQ(run.table()[1].values[1], 20);
+  EXPECT_DOUBLE_EQ(run.table()[1].values[2], 2.5);
+  EXPECT_DOUBLE_EQ(run.table()[2].values[1], 0);
+  EXPECT_DOUBLE_EQ(run.table()[3].values[2], 0);
+}
+
+TEST(RecordTableBuild, UnreadableBodyIsReportedAndKeepsThePreviousTable) {
+  struct Case {
+    std::string body;
+    std::string lineText;
+    RecordTable fresh;
+  };
+  const std::string good = recordStart(1) + summary('1', 10, 0, 0) + "\r\n";
+  RecordTable limited;
+  limited.limitRecords(1);
+  Case cases[] = {
+      {good + recordStart(2) + "1 label             1.5 3 4 1.x5 5 6 7\r\n",
+       "строка 7: число не читается.",
+       {}},
+      {good + recordStart(2) + "1 label             1.5 3 4",
+       "строка 7: файл кончается внутри строки итогов.",
+       {}},
+      {good + "T= ", "строка 5: файл кончается внутри строки T=.", {}},
+      {good + "T= 2,5\r\n", "строка 5: число не читается.", {}},
+      {good + recordStart(2), "строка 5: не хватает памяти для таблицы.", std::move(limited)},
+  };
+  for (Case& c : cases) {
+    TableRun run;
+    run.own(1, 1);
+    ASSERT_TRUE(run.build(recordStart(5) + summary('1', 55, 0, 0)));
+    run.sel.selectionCells[2][0] = carriedOverCell;
+    run.sel.curveMark[3] = 'z';
+    run.tm.log.waits.clear();
+    EXPECT_FALSE(run.build(c.body, std::move(c.fresh))) << c.lineText;
+    EXPECT_EQ(run.row(9), "Ошибка чтения файла RUN.DAT");
+    EXPECT_EQ(run.row(10), c.lineText + " Нажмите любую клавишу");
+    EXPECT_EQ(run.tm.log.waits.size(), 1u);
+    ASSERT_EQ(run.table().size(), 1u) << c.lineText;
+    EXPECT_DOUBLE_EQ(run.table()[0].values[1], 55);
+    EXPECT_EQ(run.sel.selectionCells[3][0], blankCell);  // no new carry-over flags
+    EXPECT_EQ(run.sel.selectionCells[2][0], carriedOverCell);
+  }
+}
+
+// The record walk done with the text file's reads one by one: the reference for the fast
+// reader of the table.
+struct Walked {
+  bool ok = true;
+  std::vector<std::pair<double, CurveValues>> records;
+  std::uint64_t failedLine = 0;  // the line a failure names
+};
+
+Walked walkWithTextFile(dos::TextFile& f, const CurveSelection& sel) {
+  static const int firstColumn[8] = {0, 1, 10, 4, 7, 10, 13, 1};
+  Walked w;
+  while (!f.eof()) {
+    const std::uint8_t c1 = f.readChar(), c2 = f.readChar();
+    if (c1 == 'T' && c2 == '=') {
+      const std::uint64_t start = f.lineNumber();
+      if (f.atEndOfTokens()) return {false, {}, start};
+      std::pair<double, CurveValues> rec{f.readReal(), {}};
+      if (f.ioResult() != 0) return {false, {}, f.lineNumber()};
+      f.skipLine();
+      f.skipLine();
+      std::uint8_t ch = f.readChar();
+      while (ch >= '1' && ch <= '7') {
+        for (int i = 0; i < 19; ++i) f.readChar();
+        const std::uint64_t line = f.lineNumber();
+        double v[3];
+        for (int t = 0; t < 7; ++t) {
+          if (f.atEndOfTokens()) return {false, {}, line};
+          if (t % 3 == 0) {
+            v[t / 3] = f.readReal();
+          } else {
+            f.readInteger();
+          }
+        }
+        if (f.ioResult() != 0) return {false, {}, f.lineNumber()};
+        for (int i = 0; i < 3; ++i) rec.second[sel.columnCurve[firstColumn[ch - '0'] + i]] = v[i];
+        f.skipLine();
+        ch = f.readChar();
+      }
+      w.records.push_back(rec);
+    }
+    f.skipLine();
+  }
+  return w;
+}
+
+// Result bodies in many spellings: separators, line ends (CR LF, LF, lone CR), labels that
+// run into the next line, tokens across lines, every number form, now and then a bad token.
+std::string randomBody(std::mt19937& rng, int records, bool withErrors) {
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const char* const ends[] = {"\r\n", "\r\n", "\r\n", "\n", "\r"};
+  const char* const seps[] = {" ", "  ", "\t", " \t ", "   "};
+  const char* const reals[] = {"1.5",
+                               "-2.25E-03",
+                               "+7",
+                               ".5",
+                               "3.",
+                               "1e5",
+                               "-0.0",
+                               "123456789012345678",
+                               "1.0E+00001",
+                               "2.5E+30",
+                               "6.02214076e23",
+                               "0.1000000000000000055511",
+                               "-1.234567E+00",
+                               "9.999999E-01",
+                               "42",
+                               "1E-22"};
+  const char* const ints[] = {"3", "-4", "+12", "$1F", "0", "123456789", "2147483647"};
+  std::string s;
+  auto end = [&] { s += ends[pick(5)]; };
+  for (int r = 0; r < records; ++r) {
+    s += "T=";
+    s += seps[pick(5)];
+    s += reals[pick(16)];
+    s += " rest";
+    end();
+    s += pick(2) ? "ignored" : "1 not a summary";
+    end();
+    const int lines = pick(9);
+    for (int l = 0; l < lines; ++l) {
+      s += static_cast<char>('1' + pick(7));
+      std::string label = " label";
+      label.resize(static_cast<std::size_t>(pick(8) == 0 ? 3 + pick(10) : 19), '.');
+      s += label;
+      if (label.size() < 19) {
+        end();  // the label's reads run into the next line, here into blanks
+        s += "                   ";
+      }
+      for (int t = 0; t < 7; ++t) {
+        s += pick(12) == 0 ? std::string(ends[pick(5)]) : seps[pick(5)];
+        if (withErrors && pick(400) == 0) {
+          s += "1.2.3";
+        } else {
+          s += t % 3 == 0 ? reals[pick(16)] : ints[pick(7)];
+        }
+      }
+      if (pick(3) == 0) s += "  trailing text";
+      end();
+    }
+    if (pick(4)) {
+      s += pick(2) ? "" : "x";
+      end();
+    }
+  }
+  return s;
+}
+
+TEST(RecordTableBuild, FastReaderGivesTheTableOfTheReadsOneByOne) {
+  std::mt19937 rng(2024);
+  int built = 0, refused = 0;
+  for (int trial = 0; trial < 60; ++trial) {
+    const bool big = trial % 10 == 0;  // a real file, read in several buffers
+    const std::string body = randomBody(rng, big ? 1500 : 30, trial % 2 == 1);
+    TableRun run;
+    run.own(1, 1);
+    run.own(2, 3);
+    run.own(3, 5);
+    run.own(4, 8);
+    run.own(5, 10);
+    run.own(6, 12);
+    run.own(7, 13);
+    run.own(8, 15);
+    dos::TextFile reference;
+    reference.openMemory(body);
+    const Walked expected = walkWithTextFile(reference, run.sel);
+
+    dos::TextFile f;
+    if (big) {
+      run.tm.folder.write("BIG.DAT", body);
+      ASSERT_EQ(f.open(run.tm.machine.files, "BIG.DAT"), 0);
+    } else {
+      f.openMemory(body);
+    }
+    const bool ok = buildRecordTable(run.k, f, "BIG.DAT");
+    ASSERT_EQ(ok, expected.ok) << "trial " << trial;
+
+    ++(ok ? built : refused);
+    if (!ok) {
+      int row = 1;
+      while (row < 25 && run.row(row).rfind("строка ", 0) != 0) ++row;
+      EXPECT_EQ(run.row(row).substr(0, run.row(row).find(':')),
+                "строка " + std::to_string(expected.failedLine))
+          << "trial " << trial;
+      continue;
+    }
+    const RecordTable& t = run.table();
+    ASSERT_EQ(t.size(), expected.records.size()) << "trial " << trial;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      ASSERT_EQ(t[i].time, expected.records[i].first) << "trial " << trial << " record " << i;
+      for (int r = 1; r <= 8; ++r)
+        ASSERT_EQ(t[i].values[r], expected.records[i].second[r])
+            << "trial " << trial << " record " << i << " curve " << r;
+    }
+  }
+  EXPECT_GT(built, 30);  // the bodies exercise both outcomes
+  EXPECT_GT(refused, 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RecordTableBuild, NumbersReadWhereTheyStandEqualTheFullParse) {
+  std::mt19937_64 rng(99);
+  std::vector<std::string> tokens = {"0",
+                                     "-0",
+                                     "+5",
+                                     "1.",
+                                     ".25",
+                                     "00000001.5",
+                                     "9007199254740993",
+                                     "1e22",
+                                     "1e23",
+                                     "4.9e-324",
+                                     "1.7976931348623157e308",
+                                     "123456789012345",
+                                     "1234567890123456",
+                                     "0.1",
+                                     "-2.5E-0003"};
+  char buffer[64];
+  for (int i = 0; i < 3000; ++i) {
+    const double v =
+        std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 80) - 60);
+    const int digits = static_cast<int>(rng() % 17);
+    std::snprintf(buffer, sizeof buffer, i % 2 ? "%.*E" : "%.*f", digits, i % 3 ? v : -v);
+    tokens.emplace_back(buffer);
+  }
+  std::string body;
+  for (const std::string& t : tokens)
+    body += "T= 1\r\nx\r\n1 label             " + t + " 3 4 " + t + " 5 6 " + t + "\r\nend\r\n";
+  TableRun run;
+  run.own(1, 1);
+  run.own(2, 2);
+  ASSERT_TRUE(run.build(body));
+  ASSERT_EQ(run.table().size(), tokens.size());
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    double expected = 0;
+    ASSERT_TRUE(dos::parsePascalReal(tokens[i], expected)) << tokens[i];
+    EXPECT_EQ(run.table()[i].values[1], expected) << tokens[i];
+    EXPECT_EQ(std::signbit(run.table()[i].values[2]), std::signbit(expected)) << tokens[i];
+  }
+}
+
+}  // namespace

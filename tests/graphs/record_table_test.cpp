@@ -1,0 +1,142 @@
+#include "graphs/record_table.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/console.h"
+#include "support/test_machine.h"
+
+namespace {
+
+using testing_support::screenRow;
+
+RecordTable tableOf(const std::vector<std::pair<double, double>>& records) {
+  RecordTable t;
+  for (auto [time, value] : records) {
+    TableRecord* r = t.append(time);
+    r->values[1] = value;
+    r->values[10] = -value;
+  }
+  EXPECT_TRUE(t.finish());
+  return t;
+}
+
+struct Result {
+  std::int16_t status;
+  double value;
+};
+
+Result interpolate(const RecordTable& t, double x, dos::Console& con) {
+  CurveValues v;
+  v.fill(99);
+  std::int16_t status = 0;
+  interpolateRecords(con, t, x, curveCount, v, status);
+  return {status, v[1]};
+}
+
+TEST(Interpolation, EdgeCasesOfTheWalk) {
+  struct Case {
+    std::vector<std::pair<double, double>> table;
+    double x;
+    std::int16_t status;
+    double value;  // 99: the result row is left as it was
+    const char* message;
+  };
+  const std::vector<std::pair<double, double>> t012 = {{0, 0}, {1, 10}, {2, 20}};
+  const Case cases[] = {
+      {t012, 1.5, 0, 15, ""},
+      {t012, 2, 0, 20, ""},  // the last record's time: its values
+      {t012, 1, 0, 10, ""},  // a record's time: that record's values
+      {t012, 0, 0, 0, ""},
+      {t012, -1, 0, -10, ""},  // below the first time: extrapolated
+      {t012, 2.5, 3, 99, "Значение x за пределами таблицы"},
+      {{{5, 1}}, 5, 2, 99, "В таблице 1 элемент!"},
+      {{}, 0, 1, 99, "Таблица пуста!"},
+      // Equal times of the bracketing records: the later record's values, no division.
+      {{{0, 0}, {1, 10}, {1, 30}}, 1, 0, 30, ""},
+      {{{3, 7}, {3, 9}, {4, 10}}, 2, 0, 9, ""},
+      // Times that decrease: the walk stops at the first record after the first whose time
+      // is above x.
+      {{{0, 0}, {5, 50}, {2, 20}, {8, 80}}, 6, 0, 60, ""},  // between 2 (time 2) and 3 (time 8)
+      {{{0, 0}, {5, 50}, {2, 20}, {8, 80}}, 3, 0, 30, ""},  // between 0 and 1: stops at time 5
+      {{{10, 100}, {4, 40}, {6, 60}}, 5, 0, 50, ""},
+      {{{10, 100}, {4, 40}, {3, 30}}, 3.5, 0, 35, ""},  // between 0 and 1
+      {{{10, 100}, {4, 40}, {3, 30}}, 4.5, 3, 99, "Значение x за пределами таблицы"},
+  };
+  for (const Case& c : cases) {
+    testing_support::TestMachine tm;
+    const RecordTable t = tableOf(c.table);
+    const Result r = interpolate(t, c.x, tm.machine.console);
+    EXPECT_EQ(r.status, c.status) << "x=" << c.x;
+    EXPECT_DOUBLE_EQ(r.value, c.value) << "x=" << c.x;
+    std::string row = screenRow(tm.machine.console, 1);
+    row.erase(row.find_last_not_of(' ') + 1);
+    EXPECT_EQ(row, c.message) << "x=" << c.x;
+  }
+}
+
+TEST(Interpolation, SuccessLeavesStatusAsItWas) {
+  testing_support::TestMachine tm;
+  const RecordTable t = tableOf({{0, 0}, {1, 10}});
+  CurveValues v{};
+  std::int16_t status = 3;
+  interpolateRecords(tm.machine.console, t, 0.5, curveCount, v, status);
+  EXPECT_EQ(status, 3);
+  EXPECT_DOUBLE_EQ(v[1], 5);
+  EXPECT_DOUBLE_EQ(v[10], -5);
+}
+
+// The walk as it stands, from the first record on every call.
+Result walk(const RecordTable& t, double x) {
+  if (t.empty()) return {1, 99};
+  if (t.size() == 1) return {2, 99};
+  std::size_t q = 1;
+  while (q + 1 < t.size() && !(x < t[q].time)) ++q;
+  const TableRecord& p = t[q - 1];
+  const TableRecord& n = t[q];
+  if (x > n.time) return {3, 99};
+  if (n.time == p.time) return {0, n.values[1]};
+  return {0, (p.values[1] * (n.time - x) + n.values[1] * (x - p.time)) / (n.time - p.time)};
+}
+
+TEST(Interpolation, LookupFindsTheRecordsOfTheWalkForAnyOrderOfTimes) {
+  std::mt19937 rng(7);
+  testing_support::TestMachine tm;
+  for (int trial = 0; trial < 300; ++trial) {
+    const int n = 2 + static_cast<int>(rng() % 40);
+    const bool ordered = trial % 3 == 0;
+    std::vector<std::pair<double, double>> records;
+    double time = 0;
+    for (int i = 0; i < n; ++i) {
+      // Small integer steps give many equal times; unordered tables go back and forth.
+      time = ordered ? time + static_cast<double>(rng() % 3) : static_cast<double>(rng() % 20) - 5;
+      records.emplace_back(time, static_cast<double>(rng() % 100));
+    }
+    const RecordTable t = tableOf(records);
+    for (double x = -7; x <= 22; x += 0.25) {
+      const Result expected = walk(t, x);
+      const Result got = interpolate(t, x, tm.machine.console);
+      ASSERT_EQ(got.status, expected.status) << "trial " << trial << " x=" << x;
+      ASSERT_DOUBLE_EQ(got.value, expected.value) << "trial " << trial << " x=" << x;
+    }
+  }
+}
+
+TEST(RecordTable, RecordsSpanManyBlocksAndKeepTheirOrder) {
+  RecordTable t;
+  const std::size_t n = RecordTable::kBlockRecords * 2 + 5;
+  for (std::size_t i = 0; i < n; ++i) t.append(static_cast<double>(i))->values[3] = 2.0 * i;
+  ASSERT_TRUE(t.finish());
+  ASSERT_EQ(t.size(), n);
+  for (std::size_t i : {std::size_t{0}, RecordTable::kBlockRecords, n - 1}) {
+    EXPECT_DOUBLE_EQ(t[i].time, static_cast<double>(i));
+    EXPECT_DOUBLE_EQ(t[i].values[3], 2.0 * i);
+    EXPECT_DOUBLE_EQ(t[i].values[0], 0);
+  }
+  t.limitRecords(n);
+  EXPECT_EQ(t.append(1.0), nullptr);
+}
+
+}  // namespace
