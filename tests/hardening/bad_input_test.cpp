@@ -30,6 +30,13 @@ const std::string kUp = "0 #0\r\n0 #72\r\n", kDown = "0 #0\r\n0 #80\r\n";
 const std::string kEndProgram = kDown + kEnter;
 const std::string kFieldEntry = kUp + kUp + kEnter;
 
+const std::string kGraphEntry = kUp + kEnter;
+
+// The graph driver on RUN.DAT with these keys, then the end of the program.
+Entry graphVisit(const std::string& keys) {
+  return file("protokol.dem", kGraphEntry + keys + kEndProgram);
+}
+
 // The field driver on RUN.DAT with these keys, then the end of the program.
 Entry fieldVisit(const std::string& keys) {
   return file("protokol.dem", kFieldEntry + keys + kEndProgram);
@@ -217,6 +224,64 @@ std::vector<Case> cases() {
       {"fields: one line of 1 GB",
        Program::Kestrel,
        {fieldVisit(kPause), sparse("RUN.DAT", 1ull << 30)},
+       "",
+       0,
+       readFailure(1, "файл кончается внутри заголовка")},
+
+      // The graph driver on RUN.DAT: the header, the curve selection (Enter), the table.
+      {"graphs: file missing",
+       Program::Kestrel,
+       {graphVisit(kPause)},
+       "",
+       0,
+       "Ошибка   2 Нажмите любую клавишу"},
+      {"graphs: file empty",
+       Program::Kestrel,
+       {graphVisit(kPause), file("RUN.DAT", "")},
+       "",
+       0,
+       readFailure(1, "файл кончается внутри заголовка")},
+      {"graphs: header without line 7",
+       Program::Kestrel,
+       {graphVisit(kPause), file("RUN.DAT", header("3", "2").substr(0, 98))},
+       "",
+       0,
+       readFailure(7, "файл кончается внутри заголовка")},
+      {"graphs: cut in a summary line",
+       Program::Kestrel,
+       {graphVisit(kEnter + kEnter + kPause),
+        file("RUN.DAT",
+             header("3", "2") + lines({"T= 0.5 step", " ignored"}) + "1 PSI               0.5 1")},
+       "",
+       0,
+       readFailure(10, "файл кончается внутри строки итогов")},
+      {"graphs: a summary value that does not parse",
+       Program::Kestrel,
+       {graphVisit(kEnter + kEnter + kPause),
+        file("RUN.DAT", header("3", "2") + lines({"T= 0.5 step", " ignored",
+                                                  "1 PSI               0.5 1 2 -0.5 3 4 0,1"}))},
+       "",
+       0,
+       readFailure(10, "число не читается")},
+      {"graphs: a huge real as a time",
+       Program::Kestrel,
+       {graphVisit(kEnter + kEnter + kPause),
+        file("RUN.DAT", header("3", "2") + lines({"T= 1e400 step", " ignored"}))},
+       "",
+       0,
+       readFailure(8, "число не читается")},
+      {"graphs: records read, Esc at the prompt",
+       Program::Kestrel,
+       {graphVisit(kEnter + kEnter + kEsc),
+        file("RUN.DAT", header("3", "2") + lines({"T= 0.5 step", " ignored",
+                                                  "1 PSI               0.5 1 2 -0.5 3 4 0.1", "",
+                                                  "T= 1.0 step", " ignored"}))},
+       "",
+       0,
+       " Создано 2 записей"},
+      {"graphs: one line of 1 GB",
+       Program::Kestrel,
+       {graphVisit(kPause), sparse("RUN.DAT", 1ull << 30)},
        "",
        0,
        readFailure(1, "файл кончается внутри заголовка")},
