@@ -56,13 +56,18 @@ TEST(ShellScenario, DemonstrationScriptEndsByTheEndEntry) {
   EXPECT_TRUE(script.exhausted());
   // The tour puts the files back as they were and leaves its colours.
   EXPECT_EQ(state.display.sd, "");
-  EXPECT_EQ(state.display.sf, "");
+  EXPECT_EQ(state.display.sf, "NATCONV.RES");  // taken in the chooser for the two drivers
   EXPECT_EQ(state.chooser.subdirPath, "");
   EXPECT_EQ(state.colors.menuInverseBackground, 2);
-  bool viewedNotes = false;
-  for (const dos::Console& screen : recorder.screens)
+  bool viewedNotes = false, sawHeader = false, sawPseudoFields = false;
+  for (const dos::Console& screen : recorder.screens) {
     viewedNotes |= screenText(screen, 1, 1, 25) == "   Файл notes\\about.txt  ";
+    sawHeader |= screenText(screen, 1, 1, 21) == "Имя файла NATCONV.RES";
+    sawPseudoFields |= screenText(screen, 30, 25, 11) == "Press ENTER";
+  }
   EXPECT_TRUE(viewedNotes);
+  EXPECT_TRUE(sawHeader);
+  EXPECT_TRUE(sawPseudoFields);
 }
 
 }  // namespace
