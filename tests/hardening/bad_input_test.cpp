@@ -25,6 +25,7 @@ std::string lines(std::initializer_list<std::string> ls) {
 // Key lines, no pauses.
 const std::string kEnter = "0 #13\r\n", kEsc = "0 #27\r\n", kPause = "0\r\n";
 const std::string kUp = "0 #0\r\n0 #72\r\n", kDown = "0 #0\r\n0 #80\r\n";
+const std::string kRight = "0 #0\r\n0 #77\r\n";
 // The menu starts on the file chooser and comes back to it after every entry: the end entry
 // is one Down away, the field entry two Ups.
 const std::string kEndProgram = kDown + kEnter;
@@ -285,6 +286,44 @@ std::vector<Case> cases() {
        "",
        0,
        readFailure(1, "файл кончается внутри заголовка")},
+
+      // The file chooser (the first menu entry) and the text viewer (three Ups) on host names
+      // that DOS never had: control bytes show as "?" and keep the grid in its cells, and
+      // the name taken opens the very file.
+      {"chooser: names with control bytes and invalid UTF-8",
+       Program::Kestrel,
+       {file("protokol.dem", kEnter + kRight + kRight + kRight + kRight + kEnter + kUp + kUp + kUp +
+                                 kEnter + kEnter + kEndProgram),
+        file("bell\x07.txt", "BELL\r\n"), file("feed\n.txt", "THE LINE FEED FILE\r\n"),
+        file("bad\xff.txt", "BAD\r\n")},
+       "",
+       0,
+       "     bad?.txt    bell?.txt    feed?.txt"},
+      {"viewer: the file taken with a line feed in its name",
+       Program::Kestrel,
+       {file("protokol.dem", kEnter + kRight + kRight + kRight + kRight + kEnter + kUp + kUp + kUp +
+                                 kEnter + kEnter + kEndProgram),
+        file("feed\n.txt", "THE LINE FEED FILE\r\n"), file("bad\xff.txt", "BAD\r\n"),
+        file("bell\x07.txt", "BELL\r\n")},
+       "",
+       0,
+       "THE LINE FEED FILE"},
+      {"viewer: one line of 1 GB",
+       Program::Kestrel,
+       {file("protokol.dem", kUp + kUp + kUp + kEnter + kEnter + kEndProgram),
+        sparse("RUN.DAT", 1ull << 30)},
+       "",
+       0,
+       "   Файл RUN.DAT"},
+      {"viewer: binary garbage",
+       Program::Kestrel,
+       {file("protokol.dem", kUp + kUp + kUp + kEnter + kEnter + kEndProgram),
+        file("RUN.DAT", std::string("\x7f"
+                                    "ELF\x02\x01\x01\0\r\x1a more",
+                                    15))},
+       "",
+       0,
+       "   Файл RUN.DAT"},
 
       // The slide viewer: topic 1 shows caption TT1 and slides P11 to P18.
       {"slide missing",
