@@ -9,6 +9,7 @@ packages=(
   libpng-dev zlib1g-dev libsdl2-dev
   console-setup-linux
   xvfb tmux imagemagick xdotool
+  clang libclang-rt-14-dev clang-tidy cppcheck
 )
 if [ -n "${SUITE_EXTRA_PACKAGES:-}" ]; then
   read -r -a extra <<<"$SUITE_EXTRA_PACKAGES"

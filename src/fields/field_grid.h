@@ -16,7 +16,7 @@ struct FieldGrid {
 
  private:
   static std::size_t index(int row, int column) {
-    return static_cast<std::size_t>((row - 1) * kSize + (column - 1));
+    return static_cast<std::size_t>(row - 1) * kSize + static_cast<std::size_t>(column - 1);
   }
 };
 

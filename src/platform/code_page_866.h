@@ -108,10 +108,28 @@ struct DosLiteral {
   }
 };
 
+#if defined(__clang__) && __clang_major__ < 15
+// clang 14 crashes when it prints a literal of a class-type literal operator template in a
+// note, so there the GNU form (a pack of characters) builds the same literal.
+template <typename C, C... chars>
+struct DosPack {
+  static constexpr char utf8[sizeof...(chars) + 1] = {static_cast<char>(chars)..., 0};
+  static constexpr DosLiteral<sizeof...(chars) + 1> text{utf8};
+};
+
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wgnu-string-literal-operator-template"
+template <typename C, C... chars>
+constexpr std::string_view operator""_dos() {
+  return std::string_view(DosPack<C, chars...>::text.bytes, DosPack<C, chars...>::text.size);
+}
+#pragma clang diagnostic pop
+#else
 template <DosLiteral text>
 constexpr std::string_view operator""_dos() {
   return std::string_view(text.bytes, text.size);
 }
+#endif
 
 }  // namespace dos
 

@@ -15,8 +15,8 @@ std::string runtimeErrorLine(int code) {
 RunTimeStop::RunTimeStop(int code)
     : std::runtime_error(runtimeErrorLine(code)), code_(code), runtimeError_(true) {}
 
-RunTimeStop::RunTimeStop(int status, std::string explanation)
-    : std::runtime_error(std::move(explanation)), code_(status), runtimeError_(false) {}
+RunTimeStop::RunTimeStop(int status, const std::string& explanation)
+    : std::runtime_error(explanation), code_(status), runtimeError_(false) {}
 
 void runTimeStop(int code) {
   throw RunTimeStop(code);

@@ -13,7 +13,7 @@ class RunTimeStop : public std::runtime_error {
   explicit RunTimeStop(int code);
   // A stop that ends the program with this status and a plain explanation instead of the
   // "Runtime error" line (keyboard input that has ended, an interrupt).
-  RunTimeStop(int status, std::string explanation);
+  RunTimeStop(int status, const std::string& explanation);
 
   int code() const { return code_; }
   // True for the "Runtime error NNN" kind of stop.

@@ -98,7 +98,7 @@ TEST(Graphics, TextUsesTheCodePageFontAtItsSize) {
   for (int row = 0; row < 16; ++row)
     for (int col = 0; col < 16; ++col)
       EXPECT_EQ(g.GetPixel(100 + col, 200 + row) != 0,
-                (dos::kFont8x8['A'][row / 2] & (0x80 >> (col / 2))) != 0);
+                (dos::kFont8x8[std::uint8_t{'A'}][row / 2] & (0x80 >> (col / 2))) != 0);
   g.OutTextXY(0, 0, "x");
   EXPECT_EQ(g.GetX(), 132);  // OutTextXY leaves the position
 }
@@ -112,7 +112,7 @@ TEST(Graphics, FontTablesHoldTheBoxAndCyrillicGlyphs) {
     EXPECT_GT(bits8, 0) << int(ch);
     EXPECT_GT(bits16, 0) << int(ch);
   }
-  for (int r = 0; r < 8; ++r) EXPECT_EQ(dos::kFont8x8[' '][r], 0);
+  for (int r = 0; r < 8; ++r) EXPECT_EQ(dos::kFont8x8[std::uint8_t{' '}][r], 0);
 }
 
 }  // namespace

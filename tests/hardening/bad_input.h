@@ -1,0 +1,41 @@
+// Runs a program of the suite on a folder of bad input and tells what it did: its exit status,
+// the screens it showed, and whether any file of the folder changed.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace hardening {
+
+// One thing in the folder: a file with its bytes, a folder where a file is expected, a file
+// without read permission, or a file of many zero bytes that takes no disk (sparse).
+struct Entry {
+  enum Kind { File, Folder, Unreadable, Sparse } kind = File;
+  std::string name;
+  std::string bytes;
+  std::uint64_t size = 0;  // Sparse only
+};
+Entry file(std::string name, std::string bytes);
+Entry folder(std::string name);
+Entry unreadable(std::string name, std::string bytes);
+Entry sparse(std::string name, std::uint64_t size);
+
+enum class Program { Kestrel, Viewer };
+
+struct Outcome {
+  int status = 0;
+  std::string stopLine;              // the run-time stop's line, empty without one
+  std::vector<std::string> screens;  // every text screen shown at a wait, and the last one
+  bool filesUnchanged = false;
+  // True when some screen holds the text (UTF-8), which may run on from one row to the next.
+  bool showed(const std::string& text) const;
+};
+
+// Runs kestrel (its key script is the folder's protokol.dem, the current file RUN.DAT) or
+// the slide viewer plover_a (the keys as given) on a folder holding the entries.
+Outcome runOnFolder(Program program, const std::vector<Entry>& entries,
+                    const std::string& keys = {});
+
+}  // namespace hardening
