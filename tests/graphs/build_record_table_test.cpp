@@ -17,10 +17,7 @@ namespace {
 using namespace graphs_fixtures;
 using testing_support::screenRow;
 
-std::string trimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
+using testing_support::trimmed;
 
 struct TableRun {
   testing_support::TestMachine tm;

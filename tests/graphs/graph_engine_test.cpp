@@ -9,10 +9,7 @@ namespace {
 
 using testing_support::screenRow;
 
-std::string trimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
+using testing_support::trimmed;
 
 struct EngineRun {
   testing_support::TestMachine tm;

@@ -19,10 +19,7 @@ using namespace graphs_fixtures;
 using testing_support::screenRow;
 using testing_support::screenText;
 
-std::string trimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
+using testing_support::trimmed;
 
 // Columns of a screen row given as UTF-8, by screen column.
 std::string columns(const std::string& row, int column, int length) {

@@ -70,6 +70,11 @@ std::string screenText(const dos::Console& console, int column, int row, int len
                                                        static_cast<std::size_t>(length)));
 }
 
+std::string trimmed(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
 std::string dosText(std::string_view utf8) {
   return dos::fromUtf8(utf8);
 }

@@ -97,6 +97,8 @@ struct KestrelRun {
 std::string screenRow(const dos::Console& console, int row);
 // The text of columns [column, column + length) of a row, as UTF-8.
 std::string screenText(const dos::Console& console, int column, int row, int length);
+// The text without its trailing blanks.
+std::string trimmed(std::string s);
 // UTF-8 test text to code page 866 (the program's own encoding).
 std::string dosText(std::string_view utf8);
 
