@@ -7,7 +7,6 @@
 #include "platform/console.h"
 
 TableRecord* RecordTable::append(double time) {
-  if (size_ >= limit_) return nullptr;
   if (size_ == blocks_.size() * kBlockRecords) {
     std::unique_ptr<TableRecord[]> block(new (std::nothrow) TableRecord[kBlockRecords]);
     if (!block) return nullptr;
@@ -31,6 +30,12 @@ bool RecordTable::finish() {
     runningMax_[i] = m;
   }
   return true;
+}
+
+void RecordTable::removeLast() {
+  if (size_ == 0) return;
+  --size_;
+  if (size_ % kBlockRecords == 0) blocks_.pop_back();
 }
 
 void RecordTable::clear() {
