@@ -71,8 +71,10 @@ class TableBuild {
  public:
   TableBuild(Kestrel& k, const std::string& path) : k_(k), path_(path) {
     const CurveSelection& sel = k.state.graphs.selection;
-    for (int q = 1; q <= curveCount; ++q)
+    for (int q = 1; q <= curveCount; ++q) {
       carried_[q] = sel.selectionCells[q][0] == carriedOverCell;
+      anyCarried_ = anyCarried_ || carried_[q];
+    }
   }
 
   bool run(const std::uint8_t* begin, const std::uint8_t* end, bool afterCr,
@@ -124,7 +126,8 @@ class TableBuild {
     const WalkPart* chosen = nullptr;
     const int other = otherStateIndex(state_);
     if (parallel_ && i > 0 && !w.noMemory && (state_.step == Step::LineStart || other >= 0)) {
-      chosen = state_.step == Step::LineStart ? &w.main : &w.others[static_cast<std::size_t>(other)];
+      chosen =
+          state_.step == Step::LineStart ? &w.main : &w.others[static_cast<std::size_t>(other)];
     } else {
       try {
         walkPart(partBegin(i), ends_[i], isLast(i), i == 0 ? afterCr_ : false, state_, line_,
@@ -173,17 +176,15 @@ class TableBuild {
 
   // The part's records from `from` on, into the table, carried-over curves from the old one.
   bool take(const WalkPart& p, std::size_t from, std::uint64_t shift) {
+    const std::size_t first = table.size();
+    const std::size_t n = p.records.size() - from;
+    const std::size_t got = table.appendRecords(p.records.data() + from, n);
     const RecordTable& old = k_.state.graphs.recordTable;
-    for (std::size_t i = from; i < p.records.size(); ++i) {
-      const WalkRecord& w = p.records[i];
-      TableRecord* r = table.append(w.record.time);
-      if (!r) return noMemory(w.line + shift);
-      r->values = w.record.values;
-      const std::size_t n = table.size() - 1;
-      if (n < old.size())
+    if (anyCarried_)
+      for (std::size_t i = first; i < first + got && i < old.size(); ++i)
         for (int q = 1; q <= curveCount; ++q)
-          if (carried_[q]) r->values[q] = old[n].values[q];
-    }
+          if (carried_[q]) table[i].values[q] = old[i].values[q];
+    if (got < n) return noMemory(p.lines[from + got] + shift);
     return true;
   }
 
@@ -238,6 +239,7 @@ class TableBuild {
   Kestrel& k_;
   const std::string& path_;
   bool carried_[curveCount + 1] = {};
+  bool anyCarried_ = false;
   bool parallel_ = false;
   std::vector<const std::uint8_t*> ends_;
   const std::uint8_t* begin_ = nullptr;
@@ -264,9 +266,11 @@ bool buildRecordTable(Kestrel& k, dos::TextFile& file, const std::string& path) 
     for (std::string_view b; !(b = file.bufferedBytes()).empty();) {
       copy.append(b);
       bool cr = false;
-      file.advance(b.size(), dos::countLineEnds(reinterpret_cast<const std::uint8_t*>(b.data()),
-                                                reinterpret_cast<const std::uint8_t*>(b.data()) + b.size(), cr),
-                   cr);
+      file.advance(
+          b.size(),
+          dos::countLineEnds(reinterpret_cast<const std::uint8_t*>(b.data()),
+                             reinterpret_cast<const std::uint8_t*>(b.data()) + b.size(), cr),
+          cr);
     }
     rest = copy;
   }

@@ -19,6 +19,27 @@ TableRecord* RecordTable::append(double time) {
   return &r;
 }
 
+std::size_t RecordTable::appendRecords(const TableRecord* records, std::size_t n) {
+  std::size_t done = 0;
+  while (done < n) {
+    if (size_ == blocks_.size() * kBlockRecords) {
+      std::unique_ptr<TableRecord[]> block(new (std::nothrow) TableRecord[kBlockRecords]);
+      if (!block) break;
+      blocks_.push_back(std::move(block));
+    }
+    const std::size_t at = size_ % kBlockRecords;
+    const std::size_t k = std::min(n - done, kBlockRecords - at);
+    TableRecord* to = &blocks_.back()[at];
+    std::copy(records + done, records + done + k, to);
+    // The order of the times from the second record on.
+    for (std::size_t i = size_ < 2 ? 2 - size_ : 0; i < k && ordered_; ++i)
+      if (to[i].time < (*this)[size_ + i - 1].time) ordered_ = false;
+    size_ += k;
+    done += k;
+  }
+  return done;
+}
+
 bool RecordTable::finish() {
   runningMax_.reset();
   if (ordered_ || size_ < 2) return true;

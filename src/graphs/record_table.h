@@ -40,6 +40,8 @@ class RecordTable {
 
   // Appends a record at this time with every value 0; null when no memory can be had.
   TableRecord* append(double time);
+  // Appends copies of these n records; the number appended (fewer when no memory can be had).
+  std::size_t appendRecords(const TableRecord* records, std::size_t n);
   // Call once after the last append: prepares the lookup. False when no memory can be had.
   bool finish();
   // Releases every record.

@@ -65,11 +65,11 @@ class Walk {
           if (in_.eof()) return fail(WalkFailure::EndsInStartLine, s.line, true);
           const double time = in_.readReal();
           if (in_.takeError()) return fail(WalkFailure::BadNumber, line(), in_.eof());
-          WalkRecord& r = out_.records.emplace_back();
-          r.record.time = time;
-          r.record.values.fill(0);
-          r.line = line();
-          r.offset = lineOffset_;
+          TableRecord& r = out_.records.emplace_back();
+          r.time = time;
+          r.values.fill(0);
+          out_.lines.push_back(line());
+          out_.offsets.push_back(lineOffset_);
           s.step = Step::SkipStartLine;
           break;
         }
@@ -144,7 +144,7 @@ class Walk {
   void store(std::uint8_t code, const double (&values)[3]) {
     const int c = firstColumnOf(code);
     if (!out_.records.empty()) {
-      CurveValues& v = out_.records.back().record.values;
+      CurveValues& v = out_.records.back().values;
       for (int i = 0; i < 3; ++i) v[sel_.columnCurve[c + i]] = values[i];
       return;
     }
@@ -158,10 +158,9 @@ class Walk {
   // A record start at lineOffset_, taken from LineStart: the main walk's too when it has a
   // record there, and then the two walks are the same from here on.
   bool meetsMain() {
-    const auto& r = main_->records;
-    const auto it = std::lower_bound(r.begin(), r.end(), lineOffset_,
-                                     [](const WalkRecord& w, std::uint64_t o) { return w.offset < o; });
-    if (it == r.end() || it->offset != lineOffset_) return false;
+    const auto& r = main_->offsets;
+    const auto it = std::lower_bound(r.begin(), r.end(), lineOffset_);
+    if (it == r.end() || *it != lineOffset_) return false;
     out_.joined = true;
     out_.joinedAt = static_cast<std::size_t>(it - r.begin());
     return true;
@@ -204,6 +203,15 @@ void walkPart(const std::uint8_t* begin, const std::uint8_t* end, bool final, bo
               WalkPart& out, const WalkPart* main) {
   out.firstLine = firstLine;
   out.records.clear();
+  out.lines.clear();
+  out.offsets.clear();
+  if (!main) {
+    // About one record in 650 bytes, as the solver writes them.
+    const std::size_t expected = static_cast<std::size_t>(end - begin) / 600 + 16;
+    out.records.reserve(expected);
+    out.lines.reserve(expected);
+    out.offsets.reserve(expected);
+  }
   out.head = {};
   out.headMask = 0;
   out.finished = false;

@@ -37,16 +37,12 @@ struct WalkState {
 
 enum class WalkFailure : std::uint8_t { None, EndsInStartLine, EndsInSummary, BadNumber, NoMemory };
 
-struct WalkRecord {
-  TableRecord record;
-  std::uint64_t line;    // the line a failure to store it names
-  std::uint64_t offset;  // of its record start line in the part
-};
-
 // What the walk of one part gave.
 struct WalkPart {
   std::uint64_t firstLine = 0;  // the line number the walk counted from
-  std::vector<WalkRecord> records;
+  std::vector<TableRecord> records;
+  std::vector<std::uint64_t> lines;    // of each record: the line a failure to store it names
+  std::vector<std::uint64_t> offsets;  // of each record's start line in the part
   // Values of summary lines before the part's first record start: they belong to the record
   // that stood open when the part began (the mask tells which slots).
   CurveValues head{};

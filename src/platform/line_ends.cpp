@@ -32,8 +32,8 @@ std::uint64_t countLineEnds(const std::uint8_t* begin, const std::uint8_t* end, 
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
       const unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
-      const unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(
-          _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(v, lf))));
+      const unsigned lfs = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(v, lf))));
       n += static_cast<std::uint64_t>(__builtin_popcount(crs) + __builtin_popcount(lfs));
     }
     previousCr = p[-1] == '\r';
@@ -56,7 +56,8 @@ const std::uint8_t* findLineEnd(const std::uint8_t* p, const std::uint8_t* end) 
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
                                      _mm_cmpeq_epi8(v, eot));
-    if (const int mask = _mm_movemask_epi8(hit)) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    if (const int mask = _mm_movemask_epi8(hit))
+      return p + __builtin_ctz(static_cast<unsigned>(mask));
   }
 #endif
   while (p < end && !isLineEndOrEndOfText(*p)) ++p;

@@ -8,9 +8,8 @@
 
 namespace dos {
 
-std::vector<const std::uint8_t*> splitAtLineEnds(const std::uint8_t* begin,
-                                                 const std::uint8_t* end, std::size_t partBytes,
-                                                 std::string_view next) {
+std::vector<const std::uint8_t*> splitAtLineEnds(const std::uint8_t* begin, const std::uint8_t* end,
+                                                 std::size_t partBytes, std::string_view next) {
   constexpr std::size_t kLookAhead = 64 * 1024;
   std::vector<const std::uint8_t*> ends;
   const std::uint8_t* p = begin;

@@ -14,9 +14,8 @@ namespace dos {
 // The ends of the parts of [begin, end): each part about partBytes long and ending right
 // after an LF (the last one at end). A part prefers to end before a line that starts with
 // `next`, when one comes within a short way.
-std::vector<const std::uint8_t*> splitAtLineEnds(const std::uint8_t* begin,
-                                                 const std::uint8_t* end, std::size_t partBytes,
-                                                 std::string_view next);
+std::vector<const std::uint8_t*> splitAtLineEnds(const std::uint8_t* begin, const std::uint8_t* end,
+                                                 std::size_t partBytes, std::string_view next);
 
 // Runs work(i) for the parts 0 to count - 1 on `threads` threads (the calling thread one of
 // them), at most `ahead` parts beyond the last one handed back, and handBack(i) on the calling

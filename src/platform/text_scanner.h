@@ -22,8 +22,7 @@ class TextScanner {
   static constexpr std::uint8_t kEndOfText = 26;
 
   // afterCr: the byte before begin was a CR (an LF at begin then ends no line).
-  TextScanner(const std::uint8_t* begin, const std::uint8_t* end, bool final,
-              bool afterCr = false)
+  TextScanner(const std::uint8_t* begin, const std::uint8_t* end, bool final, bool afterCr = false)
       : begin_(begin), p_(begin), end_(end), final_(final), afterCr_(afterCr) {}
 
   // At the end of a part that is not the whole rest of the text: the caller stops here.
@@ -105,8 +104,8 @@ class TextScanner {
     const std::uint8_t* p = p_;
     const std::uint8_t* const end = end_;
     if (end - p < 19) return false;
-    for (const std::uint8_t* const label = p + 19; p < label; ++p)
-      if (*p == '\n' || *p == '\r' || *p == kEndOfText) return false;
+    if (findLineEnd(p, p + 19) != p + 19) return false;  // the label lies on the line
+    p += 19;
     for (int t = 0; t < 7; ++t) {
       while (p < end && *p <= ' ') {
         if (*p == '\n' || *p == '\r' || *p == kEndOfText) return false;
@@ -172,7 +171,7 @@ class TextScanner {
     skipBlanks();
     const std::uint8_t* start = p_;
     std::size_t n = 0;
-    while (p_ < end_ && n < maxLength && *p_ > ' ') ++p_, ++n;
+    while (p_ < end_ && n<maxLength&& * p_> ' ') ++p_, ++n;
     if (n > 0) afterCr_ = false;
     return {reinterpret_cast<const char*>(start), n};
   }

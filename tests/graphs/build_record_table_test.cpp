@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <optional>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -30,7 +30,6 @@ struct TableRun {
   ProgramState state;
   Kestrel k{tm.machine, script, state};
   CurveSelection& sel = state.graphs.selection;
-
 
   // Curve r owns column c in this visit, with a mark.
   void own(int r, int c, char mark = 'x') {
@@ -335,7 +334,7 @@ TEST(RecordTableBuild, FastReaderGivesTheTableOfTheReadsOneByOne) {
     const bool big = trial % 10 == 0;  // read in many parts at the same time
     std::string body = randomBody(rng, big ? 9000 : 30, trial % 2 == 1);
     if (trial % 3 == 2) body.resize(body.size() - rng() % 40);  // cut off while written
-    const std::pair<int, int> owners[] = {{1, 1}, {2, 3},  {3, 5},  {4, 8},
+    const std::pair<int, int> owners[] = {{1, 1},  {2, 3},  {3, 5},  {4, 8},
                                           {5, 10}, {6, 12}, {7, 13}, {8, 15}};
     // One thread, and several: the two ways of reading give the same.
     for (const unsigned threads : {1u, 4u}) {
@@ -353,8 +352,8 @@ TEST(RecordTableBuild, FastReaderGivesTheTableOfTheReadsOneByOne) {
         f.openMemory(body);
       }
       const bool ok = buildRecordTable(run.k, f, "BIG.DAT");
-      const std::string name = "trial " + std::to_string(trial) + ", threads " +
-                               std::to_string(threads);
+      const std::string name =
+          "trial " + std::to_string(trial) + ", threads " + std::to_string(threads);
       ASSERT_EQ(ok, expected.ok) << name;
       if (threads == 1) ++(ok ? built : refused);
       if (!ok) {
@@ -389,10 +388,10 @@ TEST(RecordTableBuild, ALastRecordCutOffAtTheEndIsLeftOutWithALine) {
   const std::string good = recordStart(1) + summary('1', 10, 0, 0) + "\r\n" + recordStart(2) +
                            summary('1', 20, 0, 0) + "\r\n";
   const std::string cuts[] = {
-      recordStart(3) + "1 label             1.5 3 4",  // tokens missing
+      recordStart(3) + "1 label             1.5 3 4",                // tokens missing
       recordStart(3) + "1 label             1.5 3 4 1.5 5 6 7.25E",  // the last number cut
       recordStart(3) + "1 lab",                                      // inside the label
-      "T= ",                                                          // before the time
+      "T= ",                                                         // before the time
       "T= 3.5E",
   };
   for (const std::string& cutOff : cuts) {
@@ -437,7 +436,8 @@ TEST(RecordTableBuild, NumbersReadWhereTheyStandEqualTheFullParse) {
     std::snprintf(buffer, sizeof buffer, i % 2 ? "%.*E" : "%.*f", digits, i % 3 ? v : -v);
     tokens.emplace_back(buffer);
     // The solver's own form over the whole range of two-digit exponents.
-    const double w = std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 640) - 372);
+    const double w =
+        std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 640) - 372);
     std::snprintf(buffer, sizeof buffer, "%.6E", i % 2 ? w : -w);
     tokens.emplace_back(buffer);
   }

@@ -1,13 +1,12 @@
 #include "graphs/record_table.h"
 
-#include "support/allocation_limit.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
 #include "platform/console.h"
+#include "support/allocation_limit.h"
 #include "support/test_machine.h"
 
 namespace {

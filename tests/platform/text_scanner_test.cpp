@@ -14,9 +14,9 @@
 namespace {
 
 std::string randomText(std::mt19937& rng) {
-  const char* const pieces[] = {"\r\n", "\n",  "\r",    " ",       "\t",       "T=",
-                                "1.5",  "-7",  "$1F",   "1.x5",    "2,5",      "abc",
-                                "3 ",   "\x1a", "+.5E3", "1.234567E-05", "9.999999E+99", "0"};
+  const char* const pieces[] = {"\r\n",  "\n",           "\r",           " ",   "\t",  "T=", "1.5",
+                                "-7",    "$1F",          "1.x5",         "2,5", "abc", "3 ", "\x1a",
+                                "+.5E3", "1.234567E-05", "9.999999E+99", "0"};
   std::string s;
   const int n = static_cast<int>(rng() % 60);
   for (int i = 0; i < n; ++i) {
@@ -100,9 +100,9 @@ TEST(TextScanner, SummaryLineAtOnceEqualsItsReadsOneByOne) {
   }
   // Not taken at once: the reads one by one decide (a token across lines, a bad number, the
   // end of the bytes).
-  for (const std::string line : {"3 t                  1 2\r\n3 4 5 6 7\r\n",
-                                 "3 t                  1 2 3 1.x 5 6 7\r\n",
-                                 "3 t                  1 2 3 4 5 6 7"}) {
+  for (const std::string line :
+       {"3 t                  1 2\r\n3 4 5 6 7\r\n", "3 t                  1 2 3 1.x 5 6 7\r\n",
+        "3 t                  1 2 3 4 5 6 7"}) {
     const auto* b = reinterpret_cast<const std::uint8_t*>(line.data());
     dos::TextScanner s(b + 1, b + line.size(), true);
     double values[3];

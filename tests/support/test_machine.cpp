@@ -38,8 +38,7 @@ std::optional<std::uint8_t> ScriptedKeysHost::nextKey() {
   return static_cast<std::uint8_t>(keys_[pos_++]);
 }
 
-static dos::MachineOptions testOptions(const TempFolder& folder, bool graphics,
-                                       unsigned threads) {
+static dos::MachineOptions testOptions(const TempFolder& folder, bool graphics, unsigned threads) {
   dos::MachineOptions o;
   o.threads = threads;
   o.virtualClock = true;
