@@ -241,6 +241,10 @@ void TerminalDisplay::delayBegins(int ms) {
   presentSoon(false, ms);
 }
 
+void TerminalDisplay::progress() {
+  presentSoon(false, 0);
+}
+
 void TerminalDisplay::finish() {
   if (finished_) return;
   if (!started_) {
