@@ -14,7 +14,7 @@ if [ -z "${CMAKE_BUILD_PARALLEL_LEVEL:-}" ]; then
   export BUILD_JOBS="$jobs"
 fi
 ./scripts/build.sh kestrel
-bin="$PWD/${BUILD_DIR:-build}/bin"
+bin="$PWD/${BUILD_DIR:-build}/src"
 cd demo
 if [ -t 1 ] && [ -z "${SUITE_HEADLESS:-}" ]; then
   exec "$bin/kestrel" "$@"

@@ -1,6 +1,5 @@
 // The terminal display for real: the built programs run in a detached tmux session, and the
-// captured pane is held against what a headless run of the same input recorded. The programs
-// are the ones the build made (SUITE_KESTREL, SUITE_PLOVER_A).
+// captured pane is held against what a headless run of the same input recorded.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -180,7 +179,7 @@ const std::string kEnv = "env SUITE_TERMINAL_PICTURES=blocks ";
 
 TEST(TerminalInTmux, PaneShowsTheTextScreenOfTheSnapshot) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
-  const std::string kestrel = SUITE_KESTREL;
+  const std::string kestrel = KESTREL_PROGRAM;  // built before the tests
   testing_support::TempFolder folder;
   // Down twice through the menu, then a long pause: the screen stands.
   folder.write("protokol.dem", "200 #0\r\n200 #80\r\n200 #0\r\n200 #80\r\n60000 #27\r\n");
@@ -250,7 +249,7 @@ frontends::IndexedPicture readSnapshotPicture(const fs::path& path) {
 
 TEST(TerminalInTmux, PictureAsHalfBlocksThenTheTextScreenAgain) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
-  const std::string plover = SUITE_PLOVER_A;
+  const std::string plover = PLOVER_A_PROGRAM;  // built before the tests
   testing_support::TempFolder folder;
   for (int t = 1; t <= 7; ++t) {
     folder.write("TT" + std::to_string(t), "TOPIC " + std::to_string(t) + "\r\n");
@@ -320,7 +319,7 @@ TEST(TerminalInTmux, PictureAsHalfBlocksThenTheTextScreenAgain) {
 
 TEST(TerminalInTmux, CtrlCLeavesTheTerminalAsItWas) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
-  const std::string kestrel = SUITE_KESTREL;
+  const std::string kestrel = KESTREL_PROGRAM;  // built before the tests
   testing_support::TempFolder folder;
   folder.write("protokol.dem", "60000 #27\r\n");
   const HeadlessRun headless = runHeadless(kestrel, folder.path());

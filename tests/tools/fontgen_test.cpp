@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 using testing_support::quoted;
 using testing_support::shell;
 
-const std::string kFont8 = SUITE_FONT_DIR "/FullCyrSlav-VGA8.psf.gz";
-const std::string kFont16 = SUITE_FONT_DIR "/FullCyrSlav-VGA16.psf.gz";
+const std::string kFont8 = FONT_DIR "/FullCyrSlav-VGA8.psf.gz";
+const std::string kFont16 = FONT_DIR "/FullCyrSlav-VGA16.psf.gz";
 
 struct FontgenRun {
   int status = 0;
@@ -24,7 +24,7 @@ struct FontgenRun {
 
 FontgenRun fontgen(const std::string& font8, const std::string& font16, const fs::path& out) {
   FontgenRun run;
-  run.errors = shell(quoted(SUITE_FONTGEN) + " " + quoted(font8) + " " + quoted(font16) + " " +
+  run.errors = shell(quoted(FONTGEN_PROGRAM) + " " + quoted(font8) + " " + quoted(font16) + " " +
                          quoted(out.string()) + " 2>&1 >/dev/null",
                      &run.status);
   return run;
