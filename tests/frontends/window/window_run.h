@@ -50,9 +50,9 @@ struct WindowRun {
 
   std::string name;
   testing_support::TempFolder folder;
-  frontends::WindowHost host;
-  dos::Machine machine;
   std::unique_ptr<frontends::WindowDisplay> window;
+  dos::NoKeysHost noWindow;  // the machine's host when the window did not open
+  dos::Machine machine;
 };
 
 // Takes screenshots of the window with this title until one shows the picture in the frame,
