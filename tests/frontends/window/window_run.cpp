@@ -46,7 +46,7 @@ std::unique_ptr<frontends::WindowDisplay> openWindow(const std::string& name, bo
 
 }  // namespace
 
-WindowRun::WindowRun(std::string programName, bool demonstration, std::string pictureFolder)
+WindowRun::WindowRun(std::string programName, bool demonstration, const std::string& pictureFolder)
     : name(std::move(programName)),
       window(openWindow(name, demonstration, pictureFolder)),
       machine(realTime(folder), window ? static_cast<dos::Host&>(*window) : noWindow) {
