@@ -84,7 +84,7 @@ TEST(TextScanner, SummaryLineAtOnceEqualsItsReadsOneByOne) {
     double values[3];
     ASSERT_TRUE(quick.quickSummaryLine(values)) << line;
     for (int i = 0; i < 19; ++i) slow.readChar();
-    double expected[3];
+    double expected[3] = {};
     for (int t = 0; t < 7; ++t) {
       if (t % 3 == 0) {
         expected[t / 3] = slow.readReal();
