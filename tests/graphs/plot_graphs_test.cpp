@@ -10,7 +10,7 @@
 #include "platform/png_writer.h"
 #include "platform/run_time_stop.h"
 #include "result_fixtures.h"
-#include "shell/kestrel.h"
+#include "shell/run_kestrel.h"
 #include "support/test_machine.h"
 
 namespace {
