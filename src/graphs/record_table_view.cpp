@@ -5,6 +5,7 @@
 #include "platform/code_page_866.h"
 #include "platform/keyboard.h"
 #include "shell/kestrel.h"
+#include "shell/printable_name.h"
 
 namespace {
 using dos::keys::kEsc;
@@ -17,7 +18,7 @@ void showRecordTable(Kestrel& k, const ResultHeader& header, const std::string& 
   const CurveSelection& sel = k.state.graphs.selection;
   con.clearWindow();
   con.write("Имя файла "_dos);
-  con.write(path);
+  con.write(printableName(path));
   con.write(header.title);
   con.write(" ");
   con.writeInteger(header.titleNumber);
