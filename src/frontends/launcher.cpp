@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -10,6 +11,7 @@
 #include "frontends/headless_host.h"
 #include "frontends/options.h"
 #include "frontends/snapshot_recorder.h"
+#include "frontends/standard_descriptors.h"
 #include "frontends/terminal_display.h"
 #include "frontends/terminal_host.h"
 #include "frontends/terminal_session.h"
@@ -70,8 +72,11 @@ Outcome runProgram(const frontends::Options& options, Display display, const Pro
   dos::Machine machine(machineOptions, *host);
   std::optional<frontends::SnapshotRecorder> recorder;
   if (!options.snapshotDir.empty()) {
+    // Over a file size limit a write fails (and is reported) instead of killing the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     recorder.emplace(machine, options.snapshotDir);
-    if (!recorder->ok()) return {2, info.name + ": " + recorder->error()};
+    if (!recorder->ok())
+      return {frontends::SnapshotRecorder::kFailureStatus, info.name + ": " + recorder->error()};
     machine.addObserver(&*recorder);
   }
 #ifdef SUITE_HAVE_SDL2
@@ -116,6 +121,11 @@ Outcome runProgram(const frontends::Options& options, Display display, const Pro
     outcome.status = kOutOfMemoryStatus;
     outcome.message = info.name + ": out of memory";
   }
+  if (recorder && recorder->writeFailed()) {
+    // Also when it failed at the exit: the snapshots are not whole, which the status says.
+    outcome.status = frontends::SnapshotRecorder::kFailureStatus;
+    outcome.message = info.name + ": " + recorder->error();
+  }
   if (terminal) terminal->finish();
   if (session) session->restore();
   return outcome;
@@ -125,6 +135,7 @@ Outcome runProgram(const frontends::Options& options, Display display, const Pro
 
 int launch(int argc, char** argv, const ProgramInfo& info,
            const std::function<int(dos::Machine&)>& program) {
+  frontends::occupyClosedStandardDescriptors();
   const frontends::ParsedOptions parsed = frontends::parseOptions(argc, argv);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "%s: %s\nTry '%s --help' for the options.\n", info.name.c_str(),
