@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -99,6 +101,11 @@ class Tmux {
   }
   void sendKeys(const std::string& keys) {
     shell(base_ + " send-keys -t 0 " + keys + " >/dev/null 2>&1");
+  }
+  // Types a line into the pane, as a person at the shell would.
+  void typeLine(const std::string& text) {
+    shell(base_ + " send-keys -t 0 -l " + quoted(text) + " >/dev/null 2>&1");
+    sendKeys("Enter");
   }
   // Captures until the first rows of the pane are wanted (or about 15 s have passed); the last
   // capture.
@@ -373,6 +380,106 @@ TEST(TerminalInTmux, CtrlCLeavesTheTerminalAsItWas) {
   EXPECT_NE(pane.find("\nicanon echo\n"), std::string::npos) << pane;
   // The last screen stays above, as a DOS program left it.
   EXPECT_NE(pane.find("основное меню"), std::string::npos) << pane;
+}
+
+// Waits (about 15 s at most) until the file is there and ends with a line end; its text.
+std::string waitForFile(const fs::path& path) {
+  std::string text;
+  for (int i = 0; i < 150; ++i) {
+    text = frontends_test::readFile(path);
+    if (!text.empty() && text.back() == '\n') break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return text;
+}
+
+// Every way out of a run in the terminal, and a suspension on the way, leaves the terminal's
+// modes as they were (stty -g before and after), with the stated status and message.
+TEST(TerminalInTmux, EveryWayOutLeavesTheTerminalAsItWas) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
+  const std::string kestrel = builtProgram("kestrel");
+  if (kestrel.empty()) GTEST_SKIP() << "no built kestrel (SUITE_BUILD_DIR unset or wrong)";
+  testing_support::TempFolder folder;
+  // The bar moves (so there is output after the first frame), then a long pause.
+  folder.write("protokol.dem", "100 #0\r\n100 #80\r\n100 #0\r\n100 #72\r\n60000 #27\r\n");
+  const HeadlessRun headless = runHeadless(kestrel, folder.path());
+  ASSERT_GE(headless.events.size(), 5u);
+  const std::string menu = firstRows(headless.text(5), 25);
+
+  enum class End { Keys, Signal, SuspendThenCtrlC, ClosedOutput };
+  struct Way {
+    const char* name;
+    End end;
+    std::string keys;
+    int signal;
+    int status;
+    std::string message;  // standard error
+  };
+  const std::vector<Way> ways = {
+      {"Ctrl+\\", End::Keys, "C-\\\\", 0, 131, "kestrel: quit (Ctrl+\\)\n"},
+      {"SIGTERM", End::Signal, "", SIGTERM, 143, "kestrel: terminated\n"},
+      {"SIGHUP", End::Signal, "", SIGHUP, 129, "kestrel: the terminal hung up\n"},
+      {"SIGABRT", End::Signal, "", SIGABRT, 134, ""},
+      {"a crash (SIGSEGV)", End::Signal, "", SIGSEGV, 139, ""},
+      {"a closed output (| head -c 20)", End::ClosedOutput, "", 0, 2,
+       "kestrel: cannot write to the terminal: Broken pipe\n"},
+      {"Ctrl+Z, fg, Ctrl+C", End::SuspendThenCtrlC, "", 0, 130, "kestrel: interrupted (Ctrl+C)\n"},
+  };
+
+  Tmux tmux(folder.path());
+  // An interactive shell, for its job control; no core files from the crashes.
+  ASSERT_TRUE(
+      tmux.start(folder.path(), "env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i"));
+  tmux.typeLine("ulimit -c 0; stty -g >before");
+  const std::string before = waitForFile(folder.path() / "before");
+  ASSERT_FALSE(before.empty());
+  int n = 0;
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    const std::string id = std::to_string(++n);
+    // The shell's pid is the program's: it is started with exec.
+    const std::string run =
+        "bash -c 'echo $$ >pid" + id + "; exec env SUITE_TERMINAL_PICTURES=blocks " + kestrel +
+        (way.end == End::ClosedOutput ? " --display=terminal" : "") + "' 2>err" + id;
+    const std::string after = "; stty -g >after" + id;
+    if (way.end == End::ClosedOutput) {
+      tmux.typeLine(run + " | head -c 20 >/dev/null; echo \"${PIPESTATUS[0]}\" >status" + id +
+                    after);
+    } else if (way.end == End::SuspendThenCtrlC) {
+      tmux.typeLine(run);
+    } else {
+      tmux.typeLine(run + "; echo $? >status" + id + after);
+    }
+    if (way.end != End::ClosedOutput) {
+      ASSERT_EQ(tmux.waitFor(menu), menu);
+    }
+    switch (way.end) {
+      case End::Keys:
+        tmux.sendKeys(way.keys);
+        break;
+      case End::Signal: {
+        const int pid = std::atoi(frontends_test::readFile(folder.path() / ("pid" + id)).c_str());
+        ASSERT_GT(pid, 1);
+        ::kill(pid, way.signal);
+        break;
+      }
+      case End::SuspendThenCtrlC: {
+        tmux.sendKeys("C-z");
+        tmux.typeLine("stty -g >suspended" + id);
+        EXPECT_EQ(waitForFile(folder.path() / ("suspended" + id)), before) << "while suspended";
+        tmux.typeLine("fg; echo $? >status" + id + after);
+        // Back in raw mode with all of the screen drawn again over what the shell wrote.
+        ASSERT_EQ(tmux.waitFor(menu), menu);
+        tmux.sendKeys("C-c");
+        break;
+      }
+      case End::ClosedOutput:
+        break;
+    }
+    EXPECT_EQ(waitForFile(folder.path() / ("status" + id)), std::to_string(way.status) + "\n");
+    EXPECT_EQ(waitForFile(folder.path() / ("after" + id)), before);
+    EXPECT_EQ(frontends_test::readFile(folder.path() / ("err" + id)), way.message);
+  }
 }
 
 }  // namespace
