@@ -277,11 +277,12 @@ void WindowDisplay::Impl::drawSource(Picture& picture) const {
 void WindowDisplay::Impl::saveScreen() {
   Picture picture;
   drawSource(picture);
-  const window::SavedScreen saved =
-      window::saveScreen(machine.files.currentDirectory(), settings.programName, picture.width,
-                         picture.height, window::toRgb(picture));
-  notice =
-      saved.name.empty() ? "screen not saved: " + saved.error : "screen saved to " + saved.name;
+  const bool ownFolder = settings.pictureFolder.empty();
+  const std::string folder = ownFolder ? machine.files.currentDirectory() : settings.pictureFolder;
+  const window::SavedScreen saved = window::saveScreen(folder, settings.programName, picture.width,
+                                                       picture.height, window::toRgb(picture));
+  const std::string where = ownFolder ? saved.name : folder + "/" + saved.name;
+  notice = saved.name.empty() ? "screen not saved: " + saved.error : "screen saved to " + where;
   noticeUntil = Clock::now() + kNoticeTime;
   titleChanged = true;
   updateTitle();
