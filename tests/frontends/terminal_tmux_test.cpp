@@ -19,6 +19,7 @@
 #include "frontends/launch_helpers.h"
 #include "frontends/terminal_picture.h"
 #include "platform/graphics.h"
+#include "support/built_program.h"
 #include "support/test_machine.h"
 #include "viewer/viewer_fixture.h"
 
@@ -53,13 +54,7 @@ bool haveTmux() {
   return status == 0;
 }
 
-// The built program, or empty when the tests do not run from the build.
-std::string builtProgram(const std::string& name) {
-  const char* dir = std::getenv("SUITE_BUILD_DIR");
-  if (dir == nullptr) return {};
-  const fs::path path = fs::path(dir) / "src" / name;
-  return fs::exists(path) ? path.string() : std::string();
-}
+using testing_support::builtProgram;
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
@@ -101,6 +96,11 @@ class Tmux {
   }
   void sendKeys(const std::string& keys) {
     shell(base_ + " send-keys -t 0 " + keys + " >/dev/null 2>&1");
+  }
+  // The modes of the pane's terminal now, as stty -g gives them.
+  std::string modes() {
+    const std::string tty = shell(base_ + " display-message -p -t 0 '#{pane_tty}' 2>/dev/null");
+    return shell("stty -g -F " + quoted(tty.substr(0, tty.find('\n'))) + " 2>/dev/null");
   }
   // Types a line into the pane, as a person at the shell would.
   void typeLine(const std::string& text) {
@@ -213,7 +213,7 @@ const std::string kEnv = "env SUITE_TERMINAL_PICTURES=blocks ";
 TEST(TerminalInTmux, PaneShowsTheTextScreenOfTheSnapshot) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
   const std::string kestrel = builtProgram("kestrel");
-  if (kestrel.empty()) GTEST_SKIP() << "no built kestrel (SUITE_BUILD_DIR unset or wrong)";
+  if (kestrel.empty()) GTEST_SKIP() << "no built kestrel";
   testing_support::TempFolder folder;
   // Down twice through the menu, then a long pause: the screen stands.
   folder.write("protokol.dem", "200 #0\r\n200 #80\r\n200 #0\r\n200 #80\r\n60000 #27\r\n");
@@ -284,7 +284,7 @@ frontends::IndexedPicture readSnapshotPicture(const fs::path& path) {
 TEST(TerminalInTmux, PictureAsHalfBlocksThenTheTextScreenAgain) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
   const std::string plover = builtProgram("plover_a");
-  if (plover.empty()) GTEST_SKIP() << "no built plover_a (SUITE_BUILD_DIR unset or wrong)";
+  if (plover.empty()) GTEST_SKIP() << "no built plover_a";
   testing_support::TempFolder folder;
   for (int t = 1; t <= 7; ++t) {
     folder.write("TT" + std::to_string(t), "TOPIC " + std::to_string(t) + "\r\n");
@@ -355,7 +355,7 @@ TEST(TerminalInTmux, PictureAsHalfBlocksThenTheTextScreenAgain) {
 TEST(TerminalInTmux, CtrlCLeavesTheTerminalAsItWas) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
   const std::string kestrel = builtProgram("kestrel");
-  if (kestrel.empty()) GTEST_SKIP() << "no built kestrel (SUITE_BUILD_DIR unset or wrong)";
+  if (kestrel.empty()) GTEST_SKIP() << "no built kestrel";
   testing_support::TempFolder folder;
   folder.write("protokol.dem", "60000 #27\r\n");
   const HeadlessRun headless = runHeadless(kestrel, folder.path());
@@ -393,15 +393,41 @@ std::string waitForFile(const fs::path& path) {
   return text;
 }
 
+// Runs one way out: its number, how it ends (plain, suspend or closed) and the program. The
+// script has job control but is no interactive shell, so it does not mend the terminal's modes
+// after its job the way an interactive one does: what it records is what the program left.
+constexpr char kWayOutScript[] = R"(set -m
+id=$1 how=$2
+shift 2
+stty -g >before$id
+if [ "$how" = closed ]; then
+  sh -c 'echo $$ >"$0"; exec "$@"' pid$id "$@" 2>err$id | head -c 20 >/dev/null
+  status=${PIPESTATUS[0]}
+else
+  sh -c 'echo $$ >"$0"; exec "$@"' pid$id "$@" 2>err$id
+  status=$?
+  if [ "$how" = suspend ]; then
+    echo $status >stopped$id
+    stty -g >suspended$id
+    printf '\033[H\033[2Jthe shell wrote here\n'
+    fg >/dev/null
+    status=$?
+  fi
+fi
+echo $status >status$id
+stty -g >after$id
+)";
+
 // Every way out of a run in the terminal, and a suspension on the way, leaves the terminal's
 // modes as they were (stty -g before and after), with the stated status and message.
 TEST(TerminalInTmux, EveryWayOutLeavesTheTerminalAsItWas) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
   const std::string kestrel = builtProgram("kestrel");
-  if (kestrel.empty()) GTEST_SKIP() << "no built kestrel (SUITE_BUILD_DIR unset or wrong)";
+  if (kestrel.empty()) GTEST_SKIP() << "no built kestrel";
   testing_support::TempFolder folder;
   // The bar moves (so there is output after the first frame), then a long pause.
   folder.write("protokol.dem", "100 #0\r\n100 #80\r\n100 #0\r\n100 #72\r\n60000 #27\r\n");
+  folder.write("way_out.sh", kWayOutScript);
   const HeadlessRun headless = runHeadless(kestrel, folder.path());
   ASSERT_GE(headless.events.size(), 5u);
   const std::string menu = firstRows(headless.text(5), 25);
@@ -416,7 +442,8 @@ TEST(TerminalInTmux, EveryWayOutLeavesTheTerminalAsItWas) {
     std::string message;  // standard error
   };
   const std::vector<Way> ways = {
-      {"Ctrl+\\", End::Keys, "C-\\\\", 0, 131, "kestrel: quit (Ctrl+\\)\n"},
+      {"Ctrl+C", End::Keys, "C-c", 0, 130, "kestrel: interrupted (Ctrl+C)\n"},
+      {"Ctrl+\\", End::Keys, "'C-\\'", 0, 131, "kestrel: quit (Ctrl+\\)\n"},
       {"SIGTERM", End::Signal, "", SIGTERM, 143, "kestrel: terminated\n"},
       {"SIGHUP", End::Signal, "", SIGHUP, 129, "kestrel: the terminal hung up\n"},
       {"SIGABRT", End::Signal, "", SIGABRT, 134, ""},
@@ -427,29 +454,21 @@ TEST(TerminalInTmux, EveryWayOutLeavesTheTerminalAsItWas) {
   };
 
   Tmux tmux(folder.path());
-  // An interactive shell, for its job control; no core files from the crashes.
+  // A shell to type into; no core files from the crashes.
   ASSERT_TRUE(
       tmux.start(folder.path(), "env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i"));
-  tmux.typeLine("ulimit -c 0; stty -g >before");
-  const std::string before = waitForFile(folder.path() / "before");
-  ASSERT_FALSE(before.empty());
+  tmux.typeLine("ulimit -c 0");
   int n = 0;
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     const std::string id = std::to_string(++n);
-    // The shell's pid is the program's: it is started with exec.
-    const std::string run =
-        "bash -c 'echo $$ >pid" + id + "; exec env SUITE_TERMINAL_PICTURES=blocks " + kestrel +
-        (way.end == End::ClosedOutput ? " --display=terminal" : "") + "' 2>err" + id;
-    const std::string after = "; stty -g >after" + id;
-    if (way.end == End::ClosedOutput) {
-      tmux.typeLine(run + " | head -c 20 >/dev/null; echo \"${PIPESTATUS[0]}\" >status" + id +
-                    after);
-    } else if (way.end == End::SuspendThenCtrlC) {
-      tmux.typeLine(run);
-    } else {
-      tmux.typeLine(run + "; echo $? >status" + id + after);
-    }
+    const char* how = way.end == End::ClosedOutput       ? "closed"
+                      : way.end == End::SuspendThenCtrlC ? "suspend"
+                                                         : "plain";
+    tmux.typeLine("bash way_out.sh " + id + " " + how + " env SUITE_TERMINAL_PICTURES=blocks " +
+                  quoted(kestrel) + (way.end == End::ClosedOutput ? " --display=terminal" : ""));
+    const std::string before = waitForFile(folder.path() / ("before" + id));
+    ASSERT_FALSE(before.empty());
     if (way.end != End::ClosedOutput) {
       ASSERT_EQ(tmux.waitFor(menu), menu);
     }
@@ -464,12 +483,15 @@ TEST(TerminalInTmux, EveryWayOutLeavesTheTerminalAsItWas) {
         break;
       }
       case End::SuspendThenCtrlC: {
+        // Stopped, with the terminal given back; then in raw mode again with all of the
+        // screen drawn anew over what the shell wrote.
+        const std::string raw = tmux.modes();
+        EXPECT_NE(raw, before);
         tmux.sendKeys("C-z");
-        tmux.typeLine("stty -g >suspended" + id);
+        EXPECT_EQ(waitForFile(folder.path() / ("stopped" + id)), "148\n");
         EXPECT_EQ(waitForFile(folder.path() / ("suspended" + id)), before) << "while suspended";
-        tmux.typeLine("fg; echo $? >status" + id + after);
-        // Back in raw mode with all of the screen drawn again over what the shell wrote.
         ASSERT_EQ(tmux.waitFor(menu), menu);
+        EXPECT_EQ(tmux.modes(), raw);
         tmux.sendKeys("C-c");
         break;
       }
