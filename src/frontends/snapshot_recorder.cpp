@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -185,8 +186,8 @@ bool SnapshotRecorder::takeFolder() {
       marked = true;
     } else if (plain && isRunFile(name)) {
       earlier.emplace_back(name);
-    } else if (foreign.empty()) {
-      foreign = name;
+    } else if (foreign.empty() || name < foreign) {
+      foreign = name;  // the first by name, so the message does not depend on the disk
     }
     errno = 0;
   }
@@ -197,7 +198,8 @@ bool SnapshotRecorder::takeFolder() {
     return false;
   }
   if (!foreign.empty() || (!marked && !earlier.empty())) {
-    const std::string example = foreign.empty() ? earlier.front() : foreign;
+    const std::string example =
+        foreign.empty() ? *std::min_element(earlier.begin(), earlier.end()) : foreign;
     error_ = "the snapshot folder '" + shown + "' holds '" + printable(example) +
              "', which no snapshot run wrote; give an empty or a new folder";
     return false;
