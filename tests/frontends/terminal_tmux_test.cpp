@@ -2,7 +2,6 @@
 // captured pane is held against what a headless run of the same input recorded.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,7 +18,7 @@
 #include "frontends/launch_helpers.h"
 #include "frontends/terminal_picture.h"
 #include "platform/graphics.h"
-#include "support/built_program.h"
+#include "support/shell.h"
 #include "support/test_machine.h"
 #include "viewer/viewer_fixture.h"
 
@@ -27,34 +26,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-// Runs a shell command; its standard output, and its exit status in status.
-std::string shell(const std::string& command, int* status = nullptr) {
-  std::string out;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    if (status) *status = -1;
-    return out;
-  }
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  const int raw = ::pclose(pipe);
-  if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return out;
-}
+using testing_support::quoted;
+using testing_support::shell;
 
 bool haveTmux() {
   int status = 0;
   shell("command -v tmux >/dev/null 2>&1", &status);
   return status == 0;
 }
-
-using testing_support::builtProgram;
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
@@ -97,6 +76,18 @@ class Tmux {
   void sendKeys(const std::string& keys) {
     shell(base_ + " send-keys -t 0 " + keys + " >/dev/null 2>&1");
   }
+  // Captures until the first rows of the pane are wanted (or about 15 s have passed); the last
+  // capture.
+  std::string waitFor(const std::string& wanted, std::size_t rows = 25) {
+    std::string got;
+    for (int i = 0; i < 150; ++i) {
+      got = firstRows(capture(), rows);
+      if (got == wanted) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return got;
+  }
+
   // The modes of the pane's terminal now, as stty -g gives them.
   std::string modes() {
     const std::string tty = shell(base_ + " display-message -p -t 0 '#{pane_tty}' 2>/dev/null");
@@ -212,8 +203,7 @@ const std::string kEnv = "env SUITE_TERMINAL_PICTURES=blocks ";
 
 TEST(TerminalInTmux, PaneShowsTheTextScreenOfTheSnapshot) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
-  const std::string kestrel = builtProgram("kestrel");
-  if (kestrel.empty()) GTEST_SKIP() << "no built kestrel";
+  const std::string kestrel = KESTREL_PROGRAM;  // built before the tests
   testing_support::TempFolder folder;
   // Down twice through the menu, then a long pause: the screen stands.
   folder.write("protokol.dem", "200 #0\r\n200 #80\r\n200 #0\r\n200 #80\r\n60000 #27\r\n");
@@ -283,8 +273,7 @@ frontends::IndexedPicture readSnapshotPicture(const fs::path& path) {
 
 TEST(TerminalInTmux, PictureAsHalfBlocksThenTheTextScreenAgain) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
-  const std::string plover = builtProgram("plover_a");
-  if (plover.empty()) GTEST_SKIP() << "no built plover_a";
+  const std::string plover = PLOVER_A_PROGRAM;  // built before the tests
   testing_support::TempFolder folder;
   for (int t = 1; t <= 7; ++t) {
     folder.write("TT" + std::to_string(t), "TOPIC " + std::to_string(t) + "\r\n");
@@ -354,8 +343,7 @@ TEST(TerminalInTmux, PictureAsHalfBlocksThenTheTextScreenAgain) {
 
 TEST(TerminalInTmux, CtrlCLeavesTheTerminalAsItWas) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
-  const std::string kestrel = builtProgram("kestrel");
-  if (kestrel.empty()) GTEST_SKIP() << "no built kestrel";
+  const std::string kestrel = KESTREL_PROGRAM;  // built before the tests
   testing_support::TempFolder folder;
   folder.write("protokol.dem", "60000 #27\r\n");
   const HeadlessRun headless = runHeadless(kestrel, folder.path());
@@ -422,8 +410,7 @@ stty -g >after$id
 // modes as they were (stty -g before and after), with the stated status and message.
 TEST(TerminalInTmux, EveryWayOutLeavesTheTerminalAsItWas) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
-  const std::string kestrel = builtProgram("kestrel");
-  if (kestrel.empty()) GTEST_SKIP() << "no built kestrel";
+  const std::string kestrel = KESTREL_PROGRAM;  // built before the tests
   testing_support::TempFolder folder;
   // The bar moves (so there is output after the first frame), then a long pause.
   folder.write("protokol.dem", "100 #0\r\n100 #80\r\n100 #0\r\n100 #72\r\n60000 #27\r\n");

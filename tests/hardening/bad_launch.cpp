@@ -10,8 +10,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "support/built_program.h"
-
 namespace hardening {
 
 namespace fs = std::filesystem;
@@ -35,11 +33,8 @@ void handOver(const fs::path& folder) {
 
 LaunchOutcome launchOnFolder(const Launch& launch, const fs::path& folder) {
   LaunchOutcome out;
-  const std::string program = testing_support::builtProgram(launch.program);
-  if (program.empty()) {
-    ADD_FAILURE() << "no built " << launch.program;
-    return out;
-  }
+  // Built before the tests.
+  const std::string program = launch.program == "kestrel" ? KESTREL_PROGRAM : PLOVER_A_PROGRAM;
   for (const Entry& e : launch.entries)
     if (e.kind != Entry::Locked) lay(folder, e);
   for (const Entry& e : launch.entries)

@@ -13,7 +13,7 @@
 namespace hardening {
 
 struct Launch {
-  std::string program;  // "kestrel", "plover_a", ...
+  std::string program;  // "kestrel" or "plover_a"
   std::vector<std::string> args;
   std::vector<Entry> entries;  // laid in the folder, which is the current directory
   bool stdinClosed = false;
