@@ -87,7 +87,6 @@ class Tmux {
     }
     return got;
   }
-
   // The modes of the pane's terminal now, as stty -g gives them.
   std::string modes() {
     const std::string tty = shell(base_ + " display-message -p -t 0 '#{pane_tty}' 2>/dev/null");
@@ -97,17 +96,6 @@ class Tmux {
   void typeLine(const std::string& text) {
     shell(base_ + " send-keys -t 0 -l " + quoted(text) + " >/dev/null 2>&1");
     sendKeys("Enter");
-  }
-  // Captures until the first rows of the pane are wanted (or about 15 s have passed); the last
-  // capture.
-  std::string waitFor(const std::string& wanted, std::size_t rows = 25) {
-    std::string got;
-    for (int i = 0; i < 150; ++i) {
-      got = firstRows(capture(), rows);
-      if (got == wanted) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return got;
   }
 
  private:
