@@ -36,6 +36,22 @@ struct Folders {
   std::string pictures;
 };
 
+// A host path for standard error: its control bytes as "?", so it cannot act on the terminal.
+std::string shownPath(std::string path) {
+  for (char& c : path)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return path;
+}
+
+// One line for a person: the file, where it was looked for, and what to do.
+std::string missingFileAdvice(const std::string& program, const dos::RunTimeStop::MissingFile& m,
+                              bool demo) {
+  std::string line =
+      program + ": " + shownPath(m.name) + " is missing in " + shownPath(m.folder) + "; ";
+  if (demo) return line + "the installed demonstration folder is incomplete: install it again";
+  return line + "run " + program + " from the demonstration folder, or run " + program + " --demo";
+}
+
 Outcome runProgram(const frontends::Options& options, const Folders& folders,
                    const FrontendFactory& factory, const ProgramInfo& info,
                    const std::function<int(dos::Machine&)>& program) {
@@ -71,6 +87,8 @@ Outcome runProgram(const frontends::Options& options, const Folders& folders,
       machine.console.write(stop.line());
       machine.console.endLine();
       outcome.message = stop.line();
+      if (const auto& missing = stop.missingFile())
+        outcome.message += "\n" + missingFileAdvice(info.name, *missing, options.demo);
     } else {
       outcome.message = info.name + ": " + stop.line();
     }
