@@ -101,7 +101,8 @@ std::string helpText(const std::string& programName, const std::string& descript
       "  --version          show the version and exit\n"
       "\nCtrl+C ends the program (exit status 130).\n"
       "In a terminal the graphics screen is a sixel image where the terminal says it shows\n"
-      "them, else half-block characters; SUITE_TERMINAL_PICTURES=sixel or =blocks decides.\n";
+      "them, else half-block characters; SUITE_TERMINAL_PICTURES=sixel or =blocks decides.\n"
+      "Large result files are read on every core; SUITE_THREADS=N sets how many threads.\n";
   if (afterScript) {
     text +=
         "\nOnce the key script is used up, the keyboard takes over: a key is a key press, and\n"
