@@ -10,6 +10,7 @@
 #include "platform/text_file.h"
 #include "result_fixtures.h"
 #include "shell/kestrel.h"
+#include "support/kestrel_run.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -19,11 +20,7 @@ using testing_support::screenRow;
 
 using testing_support::trimmed;
 
-struct TableRun {
-  testing_support::TestMachine tm;
-  KeyScript script{tm.machine};
-  ProgramState state;
-  Kestrel k{tm.machine, script, state};
+struct TableRun : testing_support::KestrelRun {
   CurveSelection& sel = state.graphs.selection;
 
   TableRun() { script.openText("50\r\n50\r\n50\r\n"); }

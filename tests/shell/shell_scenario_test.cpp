@@ -13,7 +13,7 @@ using testing_support::screenText;
 namespace fs = std::filesystem;
 
 TEST(ShellScenario, ChosenFileIsViewedAndNewColoursHoldForLaterScreens) {
-  ShellRun run(
+  KestrelRun run(
       // Chooser (home row 13): ".", "..", "notes.txt"; take the file.
       kEnter + kRight + kRight + kEnter +
       // Viewer (row 10): one page, Enter ends it.
@@ -23,11 +23,11 @@ TEST(ShellScenario, ChosenFileIsViewedAndNewColoursHoldForLaterScreens) {
       // Help on, then the end entry.
       ext(59) + kEndEntry);
   run.folder().write("notes.txt", "first line\r\nsecond line\r\n");
-  EXPECT_EQ(run.runProgram(), 0);
+  EXPECT_EQ(run.run(), 0);
   EXPECT_TRUE(run.scriptUsedUp());
   EXPECT_EQ(run.state.display.sf, "notes.txt");
 
-  const auto& s = run.recorder.screens;
+  const auto& s = run.tm.log.screens;
   // The viewer's page: waits 0 menu, 1-5 chooser, 6-12 menu, 13 the page.
   EXPECT_EQ(screenText(s[13], 1, 1, 17), "   Файл notes.txt");
   EXPECT_EQ(screenText(s[13], 1, 4, 11), "second line");
@@ -48,7 +48,6 @@ TEST(ShellScenario, DemonstrationScriptEndsByTheEndEntry) {
   ASSERT_TRUE(fs::exists(demo / "protokol.dem")) << demo;
   testing_support::TestMachine test;
   fs::copy(demo, test.folder.path(), fs::copy_options::recursive);
-  ScreenRecorder recorder(test.machine);
   KeyScript script(test.machine);
   script.openKeyScript();
   ProgramState state;
@@ -61,7 +60,7 @@ TEST(ShellScenario, DemonstrationScriptEndsByTheEndEntry) {
   EXPECT_EQ(state.chooser.subdirPath, "");
   EXPECT_EQ(state.colors.menuInverseBackground, 2);
   bool viewedNotes = false, sawHeader = false, sawPseudoFields = false;
-  for (const dos::Console& screen : recorder.screens) {
+  for (const dos::Console& screen : test.log.screens) {
     viewedNotes |= screenText(screen, 1, 1, 25) == "   Файл notes\\about.txt  ";
     sawHeader |= screenText(screen, 1, 1, 21) == "Имя файла NATCONV.RES";
     sawPseudoFields |= screenText(screen, 30, 25, 11) == "Press ENTER";

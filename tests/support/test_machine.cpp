@@ -6,8 +6,6 @@
 #include <fstream>
 
 #include "platform/code_page_866.h"
-#include "platform/run_time_stop.h"
-#include "shell/run_kestrel.h"
 
 namespace testing_support {
 
@@ -49,18 +47,6 @@ static dos::MachineOptions testOptions(const TempFolder& folder, bool graphics) 
 
 TestMachine::TestMachine(std::string keys, bool graphics)
     : host(std::move(keys)), machine(testOptions(folder, graphics), host) {}
-
-KestrelRun::KestrelRun(std::string scriptText, std::string keys) : t(std::move(keys)) {
-  script.openText(std::move(scriptText));
-}
-
-int KestrelRun::run() {
-  try {
-    return runKestrel(kestrel);
-  } catch (const dos::RunTimeStop& stop) {
-    return stop.code();
-  }
-}
 
 std::string screenRow(const dos::Console& console, int row) {
   return dos::toUtf8Glyphs(console.rowText(row));
