@@ -5,8 +5,8 @@
 
 namespace testing_support {
 
-KestrelRun::KestrelRun(std::string scriptText, std::string keys, bool graphics)
-    : tm(std::move(keys), graphics) {
+KestrelRun::KestrelRun(std::string scriptText, std::string keys, bool graphics, unsigned threads)
+    : tm(std::move(keys), graphics, threads) {
   script.openText(std::move(scriptText));
 }
 

@@ -13,8 +13,10 @@
 namespace testing_support {
 
 struct KestrelRun {
-  // script: the key script's text; keys: the keyboard's bytes once the script is used up.
-  explicit KestrelRun(std::string script = {}, std::string keys = {}, bool graphics = true);
+  // script: the key script's text; keys: the keyboard's bytes once the script is used up;
+  // graphics and threads as for TestMachine.
+  explicit KestrelRun(std::string script = {}, std::string keys = {}, bool graphics = true,
+                      unsigned threads = 0);
   // Plays another script from its start.
   void play(std::string text) { script.openText(std::move(text)); }
   // The whole program, menu to end entry: the exit status, or the code of a run-time stop.
