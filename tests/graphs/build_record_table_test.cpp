@@ -23,10 +23,7 @@ using testing_support::screenRow;
 using testing_support::trimmed;
 
 struct TableRun : testing_support::KestrelRun {
-  explicit TableRun(unsigned threads = 0) : KestrelRun("50
-50
-50
-", {}, true, threads) {}
+  explicit TableRun(unsigned threads = 0) : KestrelRun("50\r\n50\r\n50\r\n", {}, true, threads) {}
   CurveSelection& sel = state.graphs.selection;
 
   // Curve r owns column c in this visit, with a mark.
@@ -47,10 +44,8 @@ struct TableRun : testing_support::KestrelRun {
     f.openMemory(body);
     return buildRecordTable(k, f, "RUN.DAT");
   }
-  const RecordTable& table() const {
-    return state.graphs.recordTable; }
-  std::string row(int r) {
-    return trimmed(screenRow(tm.machine.console, r)); }
+  const RecordTable& table() const { return state.graphs.recordTable; }
+  std::string row(int r) { return trimmed(screenRow(tm.machine.console, r)); }
 };
 
 TEST(RecordTableBuild, ValuesGoToTheCurvesThatOwnTheirColumns) {

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 
-#include "shell/run_kestrel.h"
 #include "shell/shell_run.h"
 
 namespace {
@@ -46,13 +45,13 @@ TEST(ShellScenario, ChosenFileIsViewedAndNewColoursHoldForLaterScreens) {
 TEST(ShellScenario, DemonstrationScriptEndsByTheEndEntry) {
   const fs::path demo = fs::path(__FILE__).parent_path().parent_path().parent_path() / "demo";
   ASSERT_TRUE(fs::exists(demo / "protokol.dem")) << demo;
-  testing_support::TestMachine test;
-  fs::copy(demo, test.folder.path(), fs::copy_options::recursive);
-  KeyScript script(test.machine);
-  script.openKeyScript();
-  ProgramState state;
-  Kestrel kestrel{test.machine, script, state};
-  EXPECT_EQ(runKestrel(kestrel), 0);
+  KestrelRun run;
+  fs::copy(demo, run.folder().path(), fs::copy_options::recursive);
+  run.script.openKeyScript();
+  EXPECT_EQ(run.run(), 0);
+  KeyScript& script = run.script;
+  const ProgramState& state = run.state;
+  const testing_support::TestMachine& test = run.tm;
   EXPECT_TRUE(script.exhausted());
   // The tour puts the files back as they were and leaves its colours.
   EXPECT_EQ(state.display.sd, "");
