@@ -22,9 +22,10 @@ inline constexpr int kMaxGrid = 31;
 inline constexpr int kMaxComputeGrid = 257;
 // The most records of one run.
 inline constexpr int kMaxRecords = 100000;
-// The most node updates of one run (steps times compute nodes): about an hour of computing,
-// so that a time step driven towards zero ends the run instead of hanging it.
-inline constexpr double kMaxNodeSteps = 2e10;
+// The most node updates of one run (steps times compute nodes): a few minutes of computing,
+// fifteen times the longest run of the demonstration, so that a flow too fast for its grid
+// ends the run with a message instead of keeping the machine busy for hours.
+inline constexpr double kMaxNodeSteps = 2e9;
 
 // A solid rectangle inside the vessel, in domain coordinates (x from 0 to the aspect ratio, y
 // from 0 to 1, y upwards). Its temperature is fixed when `temperature` is a number, and its

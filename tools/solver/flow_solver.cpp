@@ -116,11 +116,25 @@ double FlowSolver::stableStep() const {
 
 bool FlowSolver::advanceTo(double tau) {
   const double nodes = double(nx_) * ny_;
-  if (!X_.even || !Y_.even) return false;
+  if (!X_.even || !Y_.even) {
+    stopReason_ = "time steps need an evenly spaced grid";
+    return false;
+  }
   while (time_ < tau - 1e-12 * std::max(1.0, tau)) {
     double dt = std::min(p_.DTAUL, stableStep());
     // A flow that has blown up drives the step to zero (or NaN): stop instead of creeping.
-    if (!(dt > 1e-12 * std::max(1.0, tau)) || double(steps_) * nodes > kMaxNodeSteps) return false;
+    if (!(dt > 1e-12 * std::max(1.0, tau))) {
+      stopReason_ = "the run became unstable at tau " + std::to_string(time_);
+      return false;
+    }
+    // So does a flow too fast for the grid: tell it at once rather than after hours.
+    const double projected = double(steps_) + (std::max(tau, p_.TAUF) - time_) / dt;
+    if (projected * nodes > kMaxNodeSteps) {
+      stopReason_ = "at tau " + std::to_string(time_) + " the run would need about " +
+                    std::to_string(std::llround(projected)) + " steps, more than " +
+                    std::to_string(std::llround(kMaxNodeSteps / nodes)) + " on this grid";
+      return false;
+    }
     if (time_ + dt > tau) dt = tau - time_;
     step(dt);
     // Land exactly on the record time, so records are evenly spaced.

@@ -4,6 +4,7 @@
 // the one written to the result file, and gives the written one by sampling.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "solver/flow_parameters.h"
@@ -55,8 +56,11 @@ class FlowSolver {
   explicit FlowSolver(const FlowParameters& parameters);
 
   // Steps until the model time reaches tau exactly (the last step is shortened). False when
-  // the run has become unstable: its time step collapsed, or it used up kMaxNodeSteps.
+  // the run has become unstable (its time step collapsed), or would need more than
+  // kMaxNodeSteps node updates to reach the end of the run at its present step.
   bool advanceTo(double tau);
+  // Why advanceTo stopped.
+  const std::string& stopReason() const { return stopReason_; }
 
   // Replaces the fields by the steady state of the run (psi, omega and T; no obstacles, no
   // concentration buoyancy, no modulation), found by Newton's method from the present fields.
@@ -111,6 +115,7 @@ class FlowSolver {
   double hx_, hy_;  // their spacing when even
   double time_ = 0, lastStep_ = 0;
   long steps_ = 0;
+  std::string stopReason_;
   bool pressureCurrent_ = false;
   Grid psi_, omega_, T_, C_, u_, v_, p_field_;
   Grid solid_, solidT_;  // 1 for solid nodes; the fixed temperature there (NaN: insulated)

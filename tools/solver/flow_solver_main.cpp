@@ -60,9 +60,9 @@ int main(int argc, char** argv) {
   const long records = std::lround(p.TAUF / p.DTAUG);
   for (long r = 1; r <= records; ++r) {
     // A run that has blown up would write tokens that no reader takes as numbers.
-    const bool stepped = solver.advanceTo(double(r) * p.DTAUG);
+    if (!solver.advanceTo(double(r) * p.DTAUG)) fail(solver.stopReason());
     const auto check = solver.summary(Quantity::Omega);
-    if (!stepped || !std::isfinite(check.maxValue) || !std::isfinite(check.minValue))
+    if (!std::isfinite(check.maxValue) || !std::isfinite(check.minValue))
       fail("the run became unstable at tau " + std::to_string(solver.time()));
     if (file.is_open()) {
       writer.writeRecord(solver, p.fieldEvery > 0 && r % p.fieldEvery == 0);
