@@ -29,7 +29,8 @@ void BM_CavityBenchmark(benchmark::State& state) {
   if (!r.converged) {
     state.SkipWithError("no steady state");
   } else if (std::abs(mid) > target || std::abs(peak) > target || std::abs(nu) > target) {
-    state.SkipWithError(("off the benchmark by more than " + std::to_string(target) + " %").c_str());
+    state.SkipWithError(
+        ("off the benchmark by more than " + std::to_string(target) + " %").c_str());
   } else if (r.seconds > 30) {
     state.SkipWithError("slower than 30 s");
   }

@@ -197,10 +197,7 @@ TEST(FlowSolver, ParametersThatCannotRunAreRefused) {
       {"compute grid coarser than the written",
        [](FlowParameters& p) { p.computeNN = p.computeMM = 21; }},
       {"compute grid above 257", [](FlowParameters& p) { p.computeNN = p.computeMM = 258; }},
-      {"steps beyond the budget",
-       [](FlowParameters& p) {
-         p.DTAUL = 1e-300;
-       }},
+      {"steps beyond the budget", [](FlowParameters& p) { p.DTAUL = 1e-300; }},
       {"stretch of 1", [](FlowParameters& p) { p.stretch = 1; }},
       {"source outside",
        [](FlowParameters& p) {

@@ -32,10 +32,18 @@ int main(int argc, char** argv) {
                  static_cast<unsigned long long>(bytes >> 20));
     return 2;
   }
+  // Written under another name and renamed when complete: a failed run leaves no half file
+  // and an earlier file of the name as it was.
+  const std::string partial = path.string() + ".part";
   errno = 0;
-  if (!result_file_generator::writeResultFile(argv[1], records)) {
-    std::fprintf(stderr, "make_result_file: cannot write %s: %s\n", argv[1],
-                 errno ? std::strerror(errno) : "write failed");
+  std::error_code error;
+  if (!result_file_generator::writeResultFile(partial, records) ||
+      (std::filesystem::rename(partial, path, error), error)) {
+    const std::string reason = error   ? error.message()
+                               : errno ? std::strerror(errno)
+                                       : "write failed";
+    std::filesystem::remove(partial, error);
+    std::fprintf(stderr, "make_result_file: cannot write %s: %s\n", argv[1], reason.c_str());
     return 1;
   }
   return 0;

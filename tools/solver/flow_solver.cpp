@@ -360,22 +360,44 @@ void FlowSolver::factorStreamFunction() {
       for (int m = std::max(0, k - b); m < j; ++m) sum -= L(k, k - m) * L(j, j - m);
       L(k, d) = d == 0 ? std::sqrt(sum) : sum / L(j, 0);
     }
+  // The solves run along the columns of L, so keep it by columns: column_[k * (b + 1) + d] is
+  // L(k + d, k), and both sweeps read memory in order.
+  column_.assign(band_.size(), 0.0);
+  for (int k = 0; k < n; ++k)
+    for (int d = 0; d <= b && k + d < n; ++d) column_[std::size_t(k) * (b + 1) + d] = L(k + d, d);
+  band_.clear();
+  band_.shrink_to_fit();
 }
 
 void FlowSolver::solveStreamFunction() {
-  if (band_.empty()) factorStreamFunction();
+  if (column_.empty()) factorStreamFunction();
   const int nx = nx_ - 2, ny = ny_ - 2, n = nx * ny, b = bandwidth_;
-  auto L = [&](int k, int d) { return band_[std::size_t(k) * (b + 1) + d]; };
+  for (int k = 0; k < n; ++k)
+    rhs_[k] = solid(k % nx + 1, k / nx + 1) ? 0.0 : omega_(k % nx + 1, k / nx + 1);
+  // L y = rhs, column by column.
   for (int k = 0; k < n; ++k) {
-    const int i = k % nx + 1, j = k / nx + 1;
-    double y = solid(i, j) ? 0.0 : omega_(i, j);
-    for (int d = 1; d <= std::min(b, k); ++d) y -= L(k, d) * rhs_[k - d];
-    rhs_[k] = y / L(k, 0);
+    const double* __restrict c = &column_[std::size_t(k) * (b + 1)];
+    const double y = rhs_[k] / c[0];
+    rhs_[k] = y;
+    double* __restrict r = &rhs_[k];
+    const int m = std::min(b, n - 1 - k);
+    for (int d = 1; d <= m; ++d) r[d] -= c[d] * y;
   }
+  // L^T x = y: each x a dot product with its column, summed four ways to keep the pipeline full.
   for (int k = n - 1; k >= 0; --k) {
-    double x = rhs_[k];
-    for (int d = 1; d <= b && k + d < n; ++d) x -= L(k + d, d) * rhs_[k + d];
-    rhs_[k] = x / L(k, 0);
+    const double* c = &column_[std::size_t(k) * (b + 1)];
+    const double* r = &rhs_[k];
+    const int m = std::min(b, n - 1 - k);
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    int d = 1;
+    for (; d + 3 <= m; d += 4) {
+      s0 += c[d] * r[d];
+      s1 += c[d + 1] * r[d + 1];
+      s2 += c[d + 2] * r[d + 2];
+      s3 += c[d + 3] * r[d + 3];
+    }
+    for (; d <= m; ++d) s0 += c[d] * r[d];
+    rhs_[k] = (rhs_[k] - ((s0 + s1) + (s2 + s3))) / c[0];
   }
   for (int k = 0; k < n; ++k) psi_(k % nx + 1, k / nx + 1) = rhs_[k];
 }

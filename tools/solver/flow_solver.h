@@ -123,7 +123,7 @@ class FlowSolver {
   // Banded Cholesky factor of -lap on the interior nodes (solid nodes as identity rows),
   // numbered column fastest; L(k, d) is stored at band_[k * (bandwidth_ + 1) + d].
   int bandwidth_ = 0;
-  std::vector<double> band_, rhs_;
+  std::vector<double> band_, column_, rhs_;  // column_: the factor by columns
 };
 
 }  // namespace flow

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -22,51 +22,36 @@ namespace {
 
 using flow::Quantity;
 
-[[noreturn]] void fail(const std::string& what) {
-  std::cerr << "flow_solver: " << what << "\n";
-  std::exit(2);
+std::string cannotWrite(const std::string& file) {
+  return "cannot write " + file + ": " + (errno ? std::strerror(errno) : "write failed");
 }
 
-[[noreturn]] void failWrite(const std::string& file) {
-  fail("cannot write " + file + ": " + (errno ? std::strerror(errno) : "write failed"));
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  flow::SolverOptions options;
-  if (const std::string problem =
-          flow::parseSolverOptions(std::vector<std::string>(argv + 1, argv + argc), options);
-      !problem.empty())
-    fail(problem);
-  if (options.mode == flow::SolverOptions::Mode::Help) {
-    std::cout << flow::kSolverHelp;
-    return 0;
-  }
-  if (options.mode == flow::SolverOptions::Mode::Benchmark)
-    return flow::printBenchmark(std::cout, options.benchmarkGrid) ? 0 : 1;
-
+// Runs the options' run; the result file is written to `partial` and is renamed to its name
+// only when the run is complete, so a failed run leaves an earlier file of that name as it
+// was. Returns what went wrong, or an empty text.
+std::string run(flow::SolverOptions& options, const std::string& partial) {
   const flow::FlowParameters& p = options.parameters;
   const auto start = std::chrono::steady_clock::now();
   flow::FlowSolver solver(p);
   std::ofstream file;
   if (!options.out.empty()) {
     errno = 0;
-    file.open(options.out, std::ios::binary | std::ios::trunc);
-    if (!file) failWrite(options.out);
+    file.open(partial, std::ios::binary | std::ios::trunc);
+    if (!file) return cannotWrite(options.out);
   }
   flow::ResultWriter writer(file);
   if (file.is_open()) writer.writeHeader(p);
   const long records = std::lround(p.TAUF / p.DTAUG);
   for (long r = 1; r <= records; ++r) {
+    if (!solver.advanceTo(double(r) * p.DTAUG)) return solver.stopReason();
     // A run that has blown up would write tokens that no reader takes as numbers.
-    if (!solver.advanceTo(double(r) * p.DTAUG)) fail(solver.stopReason());
     const auto check = solver.summary(Quantity::Omega);
     if (!std::isfinite(check.maxValue) || !std::isfinite(check.minValue))
-      fail("the run became unstable at tau " + std::to_string(solver.time()));
+      return "the run became unstable at tau " + std::to_string(solver.time());
     if (file.is_open()) {
+      errno = 0;
       writer.writeRecord(solver, p.fieldEvery > 0 && r % p.fieldEvery == 0);
-      if (!file) failWrite(options.out);  // a full disk ends the run at once
+      if (!file.flush()) return cannotWrite(options.out);  // a full disk ends the run at once
     }
     for (auto& s : options.slides) {
       if (s.done || s.tau > solver.time() + 1e-9) continue;
@@ -78,16 +63,19 @@ int main(int argc, char** argv) {
       std::ofstream sf(s.file, std::ios::binary | std::ios::trunc);
       slide.writeWords(sf);
       sf.close();
-      if (!sf) failWrite(s.file);
+      if (!sf) return cannotWrite(s.file);
       s.done = true;
     }
   }
   for (const auto& s : options.slides)
-    if (!s.done) fail("no record at or after " + std::to_string(s.tau) + " for " + s.file);
+    if (!s.done) return "no record at or after " + std::to_string(s.tau) + " for " + s.file;
   if (file.is_open()) {
     errno = 0;
     file.close();
-    if (!file) failWrite(options.out);
+    if (!file) return cannotWrite(options.out);
+    std::error_code error;
+    std::filesystem::rename(partial, options.out, error);
+    if (error) return "cannot write " + options.out + ": " + error.message();
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -98,5 +86,28 @@ int main(int argc, char** argv) {
                p.title.c_str(), records, solver.nx(), solver.ny(), solver.steps(), solver.time(),
                std::max(std::abs(psi.maxValue), std::abs(psi.minValue)), solver.nusseltLeft(),
                seconds);
-  return 0;
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  flow::SolverOptions options;
+  std::string problem =
+      flow::parseSolverOptions(std::vector<std::string>(argv + 1, argv + argc), options);
+  if (problem.empty() && options.mode == flow::SolverOptions::Mode::Help) {
+    std::cout << flow::kSolverHelp;
+    return 0;
+  }
+  if (problem.empty() && options.mode == flow::SolverOptions::Mode::Benchmark)
+    return flow::printBenchmark(std::cout, options.benchmarkGrid) ? 0 : 1;
+  const std::string partial = options.out + ".part";
+  if (problem.empty()) problem = run(options, partial);
+  if (problem.empty()) return 0;
+  if (!options.out.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(partial, ignored);
+  }
+  std::cerr << "flow_solver: " << problem << "\n";
+  return 2;
 }

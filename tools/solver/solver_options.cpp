@@ -39,6 +39,15 @@ namespace {
 // The largest result file a run may write.
 constexpr double kMaxResultBytes = 1024.0 * 1024 * 1024;
 
+// A text from the command line as a message shows it: control bytes as '?', and cut short
+// after 40 characters, so the message stays one readable line.
+std::string shown(const std::string& text) {
+  std::string s = text.size() > 40 ? text.substr(0, 40) + "..." : text;
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return s;
+}
+
 class Reader {
  public:
   explicit Reader(const std::vector<std::string>& args) : args_(args) {}
@@ -48,7 +57,7 @@ class Reader {
 
   // The next argument, the value of option; false (and the problem set) when there is none.
   bool value(const std::string& option, std::string& text) {
-    if (!more()) return fail("missing value after " + option);
+    if (!more()) return fail("missing value after " + shown(option));
     text = args_[k_++];
     return true;
   }
@@ -63,7 +72,7 @@ class Reader {
     errno = 0;
     x = std::strtod(text.c_str(), &end);
     if (*end != '\0' || !std::isfinite(x) || errno == ERANGE)
-      return fail(option + " needs a finite number, not \"" + text + "\"");
+      return fail(option + " needs a finite number, not \"" + shown(text) + "\"");
     return true;
   }
   // A whole number from lo to hi; a real is read first so that "1e3" is a thousand and
@@ -75,7 +84,7 @@ class Reader {
     if (!parseReal(option, text, x)) return false;
     if (x != std::floor(x) || x < lo || x > hi)
       return fail(option + " takes a whole number from " + std::to_string(lo) + " to " +
-                  std::to_string(hi) + ", not " + text);
+                  std::to_string(hi) + ", not " + shown(text));
     n = int(x);
     return true;
   }
@@ -205,14 +214,14 @@ std::string parseSolverOptions(const std::vector<std::string>& args, SolverOptio
       if (!std::getline(in, tau, ',') || !std::getline(in, q, ',') || !std::getline(in, file) ||
           file.empty())
         return "--slide takes TAU,QUANTITY,FILE";
-      if (!quantityNamed(q, s.quantity)) return "--slide: unknown quantity " + q;
+      if (!quantityNamed(q, s.quantity)) return "--slide: unknown quantity " + shown(q);
       ok = r.parseReal(a, tau, s.tau);
       s.file = file;
       options.slides.push_back(std::move(s));
     } else if (a == "--slide-size") {
       ok = r.whole(a, 16, 640, options.slideWidth) && r.whole(a, 16, 480, options.slideHeight);
     } else {
-      return "unknown option " + a + " (see --help)";
+      return "unknown option " + shown(a) + " (see --help)";
     }
     if (!ok) return r.problem();
   }
