@@ -1,6 +1,7 @@
 #include "frontends/terminal_host.h"
 
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,9 +17,10 @@ namespace frontends {
 namespace {
 
 [[noreturn]] void interrupted(int sig) {
-  const char* what = sig == SIGINT   ? "interrupted (Ctrl+C)"
-                     : sig == SIGHUP ? "the terminal hung up"
-                                     : "terminated";
+  const char* what = sig == SIGINT    ? "interrupted (Ctrl+C)"
+                     : sig == SIGQUIT ? "quit (Ctrl+\\)"
+                     : sig == SIGHUP  ? "the terminal hung up"
+                                      : "terminated";
   throw dos::RunTimeStop(128 + sig, what);
 }
 
@@ -127,7 +129,15 @@ std::optional<std::string> TerminalHost::askDeviceAttributes(int outFd, int time
   return answer;
 }
 
+void TerminalHost::dropTypedAhead() {
+  if (!dropTypedAhead_) return;
+  dropTypedAhead_ = false;
+  keys_.clear();
+  if (::isatty(fd_) == 1) ::tcflush(fd_, TCIFLUSH);
+}
+
 std::optional<std::uint8_t> TerminalHost::nextKey() {
+  dropTypedAhead();
   while (keys_.empty() && !ended_) {
     waitForInput(-1, true);
     readSome();
@@ -140,6 +150,7 @@ std::optional<std::uint8_t> TerminalHost::nextKey() {
 }
 
 bool TerminalHost::keyReady() {
+  dropTypedAhead();
   if (keys_.empty() && !ended_) takeAvailable();
   return !keys_.empty() || ended_;
 }

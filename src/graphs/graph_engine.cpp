@@ -1,12 +1,13 @@
 #include "graphs/graph_engine.h"
 
 #include "platform/code_page_866.h"
+#include "platform/keyboard.h"
 #include "shell/kestrel.h"
 #include "shell/printable_name.h"
 
 namespace {
 
-constexpr std::uint8_t kEnter = 13, kEsc = 27;
+using dos::keys::kEnter, dos::keys::kEsc;
 constexpr double rangeSteps[10] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
 
 void writeTenValues(dos::Console& con, const CurveValues& v) {
@@ -51,8 +52,13 @@ bool analyseRecords(Kestrel& k, GraphEngine& e) {
       if (rec.values[r] < e.valueMin[r]) e.valueMin[r] = rec.values[r];
       if (rec.values[r] > e.valueMax[r]) e.valueMax[r] = rec.values[r];
     }
-    con.moveCursor(20, 4);
-    con.writeInteger(static_cast<long long>(i + 1));
+    // The counter every few thousand records and at the end: the screen it leaves is the
+    // same, and the frontends show it counting.
+    if ((i + 1) % 4096 == 0 || i + 1 == e.table.size()) {
+      con.moveCursor(20, 4);
+      con.writeInteger(static_cast<long long>(i + 1));
+      k.machine.progress();
+    }
   }
   con.moveCursor(10, 2);
   con.write("Анализ закончен  "_dos);

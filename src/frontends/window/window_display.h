@@ -39,6 +39,9 @@ class WindowDisplay : public dos::MachineObserver, public dos::Host {
   // MachineObserver: present at waits, and during delays at most every 1/60 s; the tone.
   void waitBegins(dos::WaitKind kind) override;
   void delayBegins(int ms) override;
+  // A long loop goes on: events are handled (closing ends the program, a resize repaints)
+  // and the picture is shown when its frame is due.
+  void progress() override;
   void toneOn(int hz) override;
   void toneOff() override;
   void toneSounded(int hz, std::int64_t startMs, std::int64_t lengthMs) override;
@@ -55,6 +58,10 @@ class WindowDisplay : public dos::MachineObserver, public dos::Host {
   // Shows this machine, made with the window as its host, from now on: the window observes
   // it and draws it at once. The window outlives machine.end().
   void attach(dos::Machine& machine);
+
+  // The program has stopped with a non-zero status: the window keeps its last screen, its
+  // title saying why, until a key is pressed or the window is closed.
+  void holdAfterStop(const std::string& why);
 
   // The current window title (UTF-8).
   std::string title() const;
