@@ -213,8 +213,4 @@ Outcome runOnFolder(Program program, const std::vector<Entry>& entries, const st
   return out;
 }
 
-std::map<std::string, std::uint64_t> folderChecksums(const std::string& root) {
-  return snapshotFolder(root);
-}
-
 }  // namespace hardening

@@ -52,7 +52,4 @@ struct Outcome {
 Outcome runOnFolder(Program program, const std::vector<Entry>& entries,
                     const std::string& keys = {});
 
-// Every path below the folder with a checksum of what it holds (folders with 0).
-std::map<std::string, std::uint64_t> folderChecksums(const std::string& root);
-
 }  // namespace hardening

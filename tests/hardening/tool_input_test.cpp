@@ -204,7 +204,7 @@ TEST(BadInput, TheToolsRefuseBadNumbersAndImpossibleRunsLeavingTheFilesAlone) {
     SCOPED_TRACE(c.name);
     testing_support::TempFolder folder;
     for (const Entry& e : c.entries) folder.write(e.name, e.bytes);
-    const auto before = hardening::folderChecksums(folder.path().string());
+    const auto before = hardening::folderChecksums(folder.path());
     std::string command =
         "cd " + quoted(folder.path().string()) + " && ulimit -t 60 && ulimit -f " +
         std::to_string(2 * c.fileLimitKB) + " && trap '' XFSZ && exec " +
@@ -215,7 +215,7 @@ TEST(BadInput, TheToolsRefuseBadNumbersAndImpossibleRunsLeavingTheFilesAlone) {
     EXPECT_EQ(status, c.status) << errors;
     EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
-    EXPECT_EQ(hardening::folderChecksums(folder.path().string()), before);
+    EXPECT_EQ(hardening::folderChecksums(folder.path()), before);
   }
 }
 
