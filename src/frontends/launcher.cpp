@@ -78,6 +78,7 @@ Outcome runProgram(const frontends::Options& options, const Folders& folders,
   frontend.attach(machine);
 
   Outcome outcome;
+  std::string why;  // of a stop, in a few words
   try {
     outcome.status = program(machine);
   } catch (const dos::RunTimeStop& stop) {
@@ -87,26 +88,34 @@ Outcome runProgram(const frontends::Options& options, const Folders& folders,
       machine.console.write(stop.line());
       machine.console.endLine();
       outcome.message = stop.line();
-      if (const auto& missing = stop.missingFile())
+      why = stop.line();
+      if (const auto& missing = stop.missingFile()) {
         outcome.message += "\n" + missingFileAdvice(info.name, *missing, options.demo);
+        why += ": " + shownPath(missing->name) + " is missing";
+      }
     } else {
       outcome.message = info.name + ": " + stop.line();
+      why = stop.line();
     }
   } catch (const std::bad_alloc&) {
     outcome.status = kOutOfMemoryStatus;
     outcome.message = info.name + ": out of memory";
+    why = "out of memory";
   }
   try {
     machine.end(outcome.status);
   } catch (const std::bad_alloc&) {
     outcome.status = kOutOfMemoryStatus;
     outcome.message = info.name + ": out of memory";
+    why = "out of memory";
   }
   if (recorder && recorder->writeFailed()) {
     // Also when it failed at the exit: the snapshots are not whole, which the status says.
     outcome.status = frontends::SnapshotRecorder::kFailureStatus;
     outcome.message = info.name + ": " + recorder->error();
+    why = recorder->error();
   }
+  if (outcome.status != 0) frontend.stopped(why);
   frontend.finish();
   return outcome;
 }

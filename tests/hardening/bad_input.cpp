@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "platform/run_time_stop.h"
-#include "shell/kestrel.h"
+#include "shell/run_kestrel.h"
 #include "support/test_machine.h"
 #include "viewer/slide_viewer.h"
 
