@@ -78,8 +78,11 @@ Outcome runProgram(const frontends::Options& options, Display display, const Pro
   std::unique_ptr<frontends::WindowDisplay> window;  // outlives machine.end()
   if (display == Display::Window) {
     std::string reason;
-    window = frontends::openWindowDisplay(
-        machine, {info.name, info.demonstration, options.mute || options.fast}, reason);
+    window =
+        frontends::openWindowDisplay(machine,
+                                     {info.name, info.demonstration, options.mute || options.fast,
+                                      options.verbose, options.scaling == frontends::Scaling::Fill},
+                                     reason);
     if (!window) return {2, info.name + ": " + reason, true};
     static_cast<frontends::WindowHost&>(*host).attach(window.get());
     machine.addObserver(window.get());
@@ -133,7 +136,8 @@ int launch(int argc, char** argv, const ProgramInfo& info,
   }
   const frontends::Options& options = parsed.options;
   if (options.help) {
-    std::fputs(frontends::helpText(info.name, info.description, info.keyboardFromStdinWhenHeadless)
+    std::fputs(frontends::helpText(info.name, info.description, info.keyboardFromStdinWhenHeadless,
+                                   info.keysTitle, info.keys)
                    .c_str(),
                stdout);
     return 0;

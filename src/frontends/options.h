@@ -2,12 +2,19 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "frontends/key_help.h"
 
 namespace frontends {
 
 enum class Display { Window, Terminal, Headless };
+
+// How the window scales its 4:3 picture: by whole multiples (sharp, black borders), or to fill
+// the window.
+enum class Scaling { Whole, Fill };
 
 struct Options {
   std::optional<Display> display;  // nullopt: the default display
@@ -15,6 +22,8 @@ struct Options {
   std::string snapshotDir;         // empty: no snapshots
   bool noGraphics = false;         // every InitGraph fails with -2
   bool mute = false;               // no sound from the window
+  bool verbose = false;            // messages of the sound and video libraries on stderr
+  Scaling scaling = Scaling::Whole;
   bool help = false;
   bool version = false;
 };
@@ -39,8 +48,10 @@ Display defaultDisplay();
 
 const char* displayName(Display display);
 
-// The --help text.
+// The --help text: the options, the program's keys under keysTitle, the window's and the
+// terminal's keys.
 std::string helpText(const std::string& programName, const std::string& description,
-                     bool keysFromStdinWhenHeadless);
+                     bool keysFromStdinWhenHeadless, std::string_view keysTitle,
+                     std::span<const KeyHelp> keys);
 
 }  // namespace frontends

@@ -3,9 +3,10 @@
 //
 // The text screen is drawn from the cells with the 8 x 16 font (640 x 400), the graphics
 // screen from the framebuffer (640 x 480); both fill the 4:3 frame of a monitor, scaled by a
-// whole number where it fits. Alt+Enter or F11 toggle full screen, PrtSc saves the screen as
-// a PNG in the current folder. The picture is presented at waits and during delays at most
-// about 60 times a second, never per write. Closing the window ends the program at once.
+// whole number where it fits, or filling the window (F10 switches). Alt+Enter or F11 toggle
+// full screen, F12 or PrtSc save the screen as a PNG in the current folder. The picture is
+// presented at waits and during delays at most about 60 times a second, never per write.
+// Closing the window ends the program at once. The sound device is opened at the first tone.
 #pragma once
 
 #include <cstdint>
@@ -80,13 +81,15 @@ struct WindowSettings {
   std::string programName;     // "kestrel", "plover_a": the window title and PrtSc file names
   bool demonstration = false;  // kestrel: the title says so until the keyboard takes over
   bool mute = false;           // no sound
+  bool verbose = false;        // the sound library's messages on standard error
+  bool fill = false;           // the picture fills the window (4:3) instead of whole multiples
 };
 
 // Opens the window for this machine. nullptr, with the reason, when no display can be opened
 // (no SDL video, no X server, ...). Sound that cannot be opened is not an error: the window
-// stays silent. The display does not attach itself: the caller adds it as an observer of the
-// machine and attaches it to the machine's WindowHost, and keeps it alive until machine.end()
-// has returned.
+// stays silent, and says so in one line on standard error. The display does not attach itself: the
+// caller adds it as an observer of the machine and attaches it to the machine's WindowHost, and
+// keeps it alive until machine.end() has returned.
 std::unique_ptr<WindowDisplay> openWindowDisplay(dos::Machine& machine,
                                                  const WindowSettings& settings,
                                                  std::string& reason);

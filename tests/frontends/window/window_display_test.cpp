@@ -157,7 +157,7 @@ TEST_F(WindowDisplayTest, KestrelsWindowIsADemonstrationUntilTheKeyboardTakesOve
   EXPECT_EQ(run.readKeys(1), "w");
 }
 
-TEST_F(WindowDisplayTest, PrtScSavesTheScreenUnderANewNameAndSaysSo) {
+TEST_F(WindowDisplayTest, PrtScAndF12SaveTheScreenUnderANewNameAndSaySo) {
   SKIP_WITHOUT_XDOTOOL();
   WindowRun run("window_test_prtsc");
   ASSERT_TRUE(run.window);
@@ -179,18 +179,21 @@ TEST_F(WindowDisplayTest, PrtScSavesTheScreenUnderANewNameAndSaysSo) {
   EXPECT_TRUE(saved->rgb == expected.rgb);
   EXPECT_FALSE(run.window->keyReady());  // PrtSc is no key for the program
 
+  // The next screen: the title's message was about the last one.
   std::int16_t driver = 0, mode = 0;
   run.machine.graphics.InitGraph(driver, mode, "");
   run.machine.graphics.SetColor(dos::LightMagenta);
   run.machine.graphics.Line(10, 10, 600, 400);
   run.machine.waitBegins(dos::WaitKind::Key);
-  ASSERT_TRUE(window_testing::run(
-      "xdotool search --name '^window_test_prtsc - screen saved' windowfocus --sync key Print"));
+  EXPECT_EQ(run.window->title(), "window_test_prtsc");
+  // F12, which desktops leave to the window, saves as well.
+  ASSERT_TRUE(window_testing::run(run.search() + " windowfocus --sync key F12"));
   const fs::path picture = run.folder.path() / "window_test_prtsc-0003.png";
   for (int i = 0; i < 100 && !fs::exists(picture); ++i) run.window->sleepFor(20);
   const auto graphics = window_testing::readPng(picture.string());
   ASSERT_TRUE(graphics);
   EXPECT_TRUE(graphics->rgb == run.machine.graphics.visibleRgb());
+  EXPECT_EQ(run.window->title(), "window_test_prtsc - screen saved to window_test_prtsc-0003.png");
   std::ifstream first(run.folder.path() / "window_test_prtsc-0001.png");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "someone else's");
 }
@@ -260,7 +263,8 @@ TEST(WindowDisplayOpen, WithoutADisplayThereIsNoWindowAndTheReasonIsGiven) {
   frontends::WindowHost host;
   dos::Machine machine(window_testing::realTime(folder), host);
   std::string reason;
-  EXPECT_EQ(frontends::openWindowDisplay(machine, {"kestrel", true, false}, reason), nullptr);
+  EXPECT_EQ(frontends::openWindowDisplay(machine, {"kestrel", true, false, false, false}, reason),
+            nullptr);
   EXPECT_NE(reason.find("no window display"), std::string::npos) << reason;
 }
 

@@ -37,13 +37,19 @@ dos::MachineOptions realTime(const testing_support::TempFolder& folder) {
 WindowRun::WindowRun(std::string programName, bool demonstration)
     : name(std::move(programName)), machine(realTime(folder), host) {
   std::string reason;
-  window = frontends::openWindowDisplay(machine, {name, demonstration, false}, reason);
+  window =
+      frontends::openWindowDisplay(machine, {name, demonstration, false, false, false}, reason);
   if (!window) {
     ADD_FAILURE() << "no window: " << reason;
     return;
   }
   host.attach(window.get());
   machine.addObserver(window.get());
+  // The window opens as large as the screen allows; the tests start from the monitor's size.
+  if (haveProgram("xdotool")) {
+    EXPECT_TRUE(run("xdotool search --name " + quoted("^" + name + "( - |$)") +
+                    " windowmove --sync 0 0 windowsize --sync 640 480"));
+  }
 }
 
 std::string WindowRun::search() const {
