@@ -30,6 +30,9 @@ using window::Picture;
 constexpr auto kFrameInterval = std::chrono::microseconds(1000000 / 60);
 constexpr auto kNoticeTime = std::chrono::seconds(5);
 constexpr auto kPumpInterval = std::chrono::milliseconds(4);
+// How long the window manager may take to put its frame round a new window.
+constexpr int kFrameWaits = 20;
+constexpr int kFrameWaitMs = 5;
 // Keys typed ahead and not yet read; the PC's buffer held fifteen.
 constexpr std::size_t kMostPendingKeys = 64;
 constexpr int kSampleRate = 48000;
@@ -199,15 +202,24 @@ void WindowDisplay::Impl::fitToDesktop() {
   const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+  // The frame comes a moment after the window is shown; without a window manager, never.
   int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
-    top = left = bottom = right = 0;
+  for (int i = 0; i < kFrameWaits; ++i) {
+    SDL_PumpEvents();
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
+      top = left = bottom = right = 0;
+      break;  // this desktop does not tell
+    }
+    if (top + left + bottom + right > 0) break;
+    SDL_Delay(kFrameWaitMs);
+  }
   const window::WindowSize size =
       window::firstWindowSize(usable.w, usable.h, left + right, top + bottom);
   SDL_SetWindowSize(window, size.width, size.height);
   const int x = usable.x + left + (usable.w - left - right - size.width) / 2;
   const int y = usable.y + top + (usable.h - top - bottom - size.height) / 2;
   SDL_SetWindowPosition(window, std::max(x, usable.x + left), std::max(y, usable.y + top));
+  SDL_PumpEvents();
 }
 
 bool WindowDisplay::Impl::soundReady() {

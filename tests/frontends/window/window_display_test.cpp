@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -254,6 +255,37 @@ class ScopedEnv {
   const char* name_;
   std::optional<std::string> old_;
 };
+
+TEST_F(WindowDisplayTest, WithoutASoundDeviceOneLineAndNothingFromTheSoundLibrary) {
+  // ALSA on a device that no machine has: what a machine without sound hardware gives.
+  ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+  ScopedEnv device("AUDIODEV", "suite_no_such_device");
+  for (const bool verbose : {false, true}) {
+    testing::internal::CaptureStderr();
+    {
+      WindowRun run(frontends::WindowSettings{"window_test_sound", false, false, verbose, false});
+      ASSERT_TRUE(run.window);
+      run.window->sleepFor(50);
+      // Nothing until the first tone: the viewer, which never sounds one, says nothing.
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+      testing::internal::CaptureStderr();
+      for (int i = 0; i < 3; ++i) {
+        run.machine.clock.toneOn(440);
+        run.machine.clock.delay(10);
+        run.machine.clock.toneOff();
+      }
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (verbose) {
+      // Asked for, the library's own lines come too (which shows this test provokes them).
+      EXPECT_NE(err.find("ALSA"), std::string::npos) << err;
+    } else {
+      EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+      EXPECT_TRUE(err.starts_with("window_test_sound: no sound (")) << err;
+    }
+  }
+}
 
 TEST(WindowDisplayOpen, WithoutADisplayThereIsNoWindowAndTheReasonIsGiven) {
   ScopedEnv display("DISPLAY", ":9999");  // no X server there

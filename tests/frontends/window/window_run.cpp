@@ -35,10 +35,13 @@ dos::MachineOptions realTime(const testing_support::TempFolder& folder) {
 }
 
 WindowRun::WindowRun(std::string programName, bool demonstration)
-    : name(std::move(programName)), machine(realTime(folder), host) {
+    : WindowRun(
+          frontends::WindowSettings{std::move(programName), demonstration, false, false, false}) {}
+
+WindowRun::WindowRun(const frontends::WindowSettings& settings)
+    : name(settings.programName), machine(realTime(folder), host) {
   std::string reason;
-  window =
-      frontends::openWindowDisplay(machine, {name, demonstration, false, false, false}, reason);
+  window = frontends::openWindowDisplay(machine, settings, reason);
   if (!window) {
     ADD_FAILURE() << "no window: " << reason;
     return;
