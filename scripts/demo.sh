@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and plays the demonstration in demo/: in the terminal when
-# there is one, otherwise headless, with a summary of what it showed.
+# Sets up what is missing, builds kestrel, and plays the demonstration in demo/. With a terminal
+# on standard output kestrel picks its display itself: a window when a graphical display is
+# there, else the terminal. Otherwise (or with SUITE_HEADLESS=1) it plays headless, and this
+# prints a summary of what it showed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
-./scripts/build.sh
+# Only kestrel, with as many compilers at once as the cores and the free memory allow (about
+# 1 GB each), so a small machine builds it too.
+if [ -z "${CMAKE_BUILD_PARALLEL_LEVEL:-}" ]; then
+  free_mb=$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo 2>/dev/null || echo 0)
+  jobs=$(( free_mb / 1024 ))
+  [ "$jobs" -le "$(nproc)" ] || jobs=$(nproc)
+  [ "$jobs" -ge 1 ] || jobs=1
+  export BUILD_JOBS="$jobs"
+fi
+./scripts/build.sh kestrel
 bin="$PWD/${BUILD_DIR:-build}/src"
 cd demo
 if [ -t 1 ] && [ -z "${SUITE_HEADLESS:-}" ]; then

@@ -6,7 +6,7 @@ int main(int argc, char** argv) {
   ProgramInfo info{"kestrel",
                    "post-processor of the convection solver's result files, played from the "
                    "key script protokol.dem in the current folder",
-                   false,
+                   true,
                    true,
                    "Keys, once the key script has ended (window and terminal):",
                    frontends::kestrelKeys()};

@@ -3,98 +3,59 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <memory>
 #include <new>
 #include <optional>
+#include <span>
 
-#include "frontends/headless_host.h"
+#include "frontends/built_frontends.h"
+#include "frontends/demo_folder.h"
+#include "frontends/frontend.h"
 #include "frontends/options.h"
 #include "frontends/snapshot_recorder.h"
-#include "frontends/terminal_display.h"
-#include "frontends/terminal_host.h"
-#include "frontends/terminal_session.h"
 #include "platform/machine.h"
 #include "platform/run_time_stop.h"
-#ifdef SUITE_HAVE_SDL2
-#include "frontends/window/window_display.h"
-#endif
 
 namespace {
 
-using frontends::Display;
+using frontends::FrontendFactory;
 
 // The code DOS programs stopped with when the heap ran out.
 constexpr int kOutOfMemoryStatus = 203;
 
 struct Outcome {
   int status = 0;
-  std::string message;             // for standard error, once the terminal is back in order
-  bool windowUnavailable = false;  // no program ran: the window could not be opened
+  std::string message;      // for standard error, once the terminal is back in order
+  bool notStarted = false;  // no program ran: the frontend could not start
 };
 
-Outcome runProgram(const frontends::Options& options, Display display, const ProgramInfo& info,
+// The folder the program runs in, and where the window saves its pictures (empty: there too).
+struct Folders {
+  std::string program = ".";
+  std::string pictures;
+};
+
+Outcome runProgram(const frontends::Options& options, const Folders& folders,
+                   const FrontendFactory& factory, const ProgramInfo& info,
                    const std::function<int(dos::Machine&)>& program) {
+  frontends::FrontendStart start =
+      factory.start({info.name, info.demonstration, info.keyboardFromStdinWhenHeadless,
+                     options.mute || options.fast, folders.pictures, options.verbose,
+                     options.scaling == frontends::Scaling::Fill});
+  if (!start) return {2, info.name + ": " + start.error, true};
+  frontends::Frontend& frontend = *start.started;
+
   dos::MachineOptions machineOptions;
   machineOptions.virtualClock = options.fast;
   machineOptions.graphicsHardware = !options.noGraphics;
-  machineOptions.currentDirectory = ".";
-
-  std::unique_ptr<frontends::TerminalSession> session;
-  std::unique_ptr<dos::Host> host;
-  frontends::TerminalHost* terminalHost = nullptr;
-  switch (display) {
-    case Display::Terminal: {
-      session = std::make_unique<frontends::TerminalSession>(STDIN_FILENO, STDOUT_FILENO);
-      auto keys = std::make_unique<frontends::TerminalHost>(STDIN_FILENO, session.get());
-      terminalHost = keys.get();
-      host = std::move(keys);
-      break;
-    }
-    case Display::Headless:
-      if (info.keyboardFromStdinWhenHeadless) {
-        host = std::make_unique<frontends::ByteKeysHost>(STDIN_FILENO);
-      } else {
-        host = std::make_unique<dos::NoKeysHost>();
-      }
-      break;
-    case Display::Window:
-#ifdef SUITE_HAVE_SDL2
-      // The machine needs its host before the window can be opened on it.
-      host = std::make_unique<frontends::WindowHost>();
-      break;
-#else
-      return {2, info.name + ": no window display in this build"};
-#endif
-  }
-
-  dos::Machine machine(machineOptions, *host);
+  machineOptions.currentDirectory = folders.program;
+  dos::Machine machine(machineOptions, frontend.host());
   std::optional<frontends::SnapshotRecorder> recorder;
   if (!options.snapshotDir.empty()) {
     recorder.emplace(machine, options.snapshotDir);
     if (!recorder->ok()) return {2, info.name + ": " + recorder->error()};
     machine.addObserver(&*recorder);
   }
-#ifdef SUITE_HAVE_SDL2
-  std::unique_ptr<frontends::WindowDisplay> window;  // outlives machine.end()
-  if (display == Display::Window) {
-    std::string reason;
-    window =
-        frontends::openWindowDisplay(machine,
-                                     {info.name, info.demonstration, options.mute || options.fast,
-                                      options.verbose, options.scaling == frontends::Scaling::Fill},
-                                     reason);
-    if (!window) return {2, info.name + ": " + reason, true};
-    static_cast<frontends::WindowHost&>(*host).attach(window.get());
-    machine.addObserver(window.get());
-  }
-#endif
-  std::optional<frontends::TerminalDisplay> terminal;
-  if (display == Display::Terminal) {
-    terminal.emplace(machine, STDOUT_FILENO, session.get(), frontends::TerminalDisplay::SizeQuery{},
-                     frontends::chooseTerminalPictures(*terminalHost, STDIN_FILENO, STDOUT_FILENO));
-    machine.addObserver(&*terminal);
-    terminalHost->onResize([&terminal] { terminal->present(); });
-  }
+  frontend.attach(machine);
 
   Outcome outcome;
   try {
@@ -119,8 +80,7 @@ Outcome runProgram(const frontends::Options& options, Display display, const Pro
     outcome.status = kOutOfMemoryStatus;
     outcome.message = info.name + ": out of memory";
   }
-  if (terminal) terminal->finish();
-  if (session) session->restore();
+  frontend.finish();
   return outcome;
 }
 
@@ -135,9 +95,11 @@ int launch(int argc, char** argv, const ProgramInfo& info,
     return 2;
   }
   const frontends::Options& options = parsed.options;
+  const std::span<const FrontendFactory> built = frontends::builtFrontends();
   if (options.help) {
     std::fputs(frontends::helpText(info.name, info.description, info.keyboardFromStdinWhenHeadless,
-                                   info.keysTitle, info.keys)
+                                   frontends::findFrontend(built, "window") != nullptr,
+                                   info.demonstration, info.keysTitle, info.keys)
                    .c_str(),
                stdout);
     return 0;
@@ -146,21 +108,34 @@ int launch(int argc, char** argv, const ProgramInfo& info,
     std::printf("%s %s\n", info.name.c_str(), SUITE_VERSION);
     return 0;
   }
-  const Display display = options.display.value_or(frontends::defaultDisplay());
-  if (display == Display::Window && !frontends::windowFrontendBuilt()) {
+  Folders folders;
+  if (options.demo) {
+    const frontends::DemoFolder demo = frontends::findDemoFolder();
+    if (!demo.error.empty()) {
+      std::fprintf(stderr, "%s: --demo: %s\n", info.name.c_str(), demo.error.c_str());
+      return 2;
+    }
+    folders = {demo.path, frontends::userPictureFolder()};
+  }
+  const FrontendFactory* factory = options.display
+                                       ? frontends::findFrontend(built, *options.display)
+                                       : frontends::defaultFrontend(built);
+  if (!factory) {
     std::fprintf(stderr,
-                 "%s: this build has no window display; use --display=terminal or "
+                 "%s: this build has no %s display; use --display=terminal or "
                  "--display=headless\n",
-                 info.name.c_str());
+                 info.name.c_str(), options.display ? options.display->c_str() : "default");
     return 2;
   }
   std::fflush(stdout);
-  Outcome outcome = runProgram(options, display, info, program);
-  if (outcome.windowUnavailable && !options.display) {
-    // The window was only the default: go on in the terminal or headless instead.
-    outcome =
-        runProgram(options, frontends::chooseDisplay(false, false, ::isatty(STDOUT_FILENO) == 1),
-                   info, program);
+  Outcome outcome = runProgram(options, folders, *factory, info, program);
+  while (outcome.notStarted && !options.display) {
+    // That display was only the default: go on with the next one there is (the window's
+    // next are the terminal, then headless).
+    const auto after = static_cast<std::size_t>(factory - built.data()) + 1;
+    factory = frontends::defaultFrontend(built.subspan(after));
+    if (!factory) break;
+    outcome = runProgram(options, folders, *factory, info, program);
   }
   if (!outcome.message.empty()) std::fprintf(stderr, "%s\n", outcome.message.c_str());
   return outcome.status;

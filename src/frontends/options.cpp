@@ -1,8 +1,5 @@
 #include "frontends/options.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <string_view>
 
 namespace frontends {
@@ -22,16 +19,8 @@ Argument split(std::string_view arg) {
   return {arg.substr(0, eq), arg.substr(eq + 1), true};
 }
 
-std::optional<Display> displayNamed(std::string_view name) {
-  if (name == "window") return Display::Window;
-  if (name == "terminal") return Display::Terminal;
-  if (name == "headless") return Display::Headless;
-  return std::nullopt;
-}
-
-bool isSet(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value != nullptr && *value != '\0';
+bool isDisplayName(std::string_view name) {
+  return name == "window" || name == "terminal" || name == "headless";
 }
 
 }  // namespace
@@ -48,6 +37,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       flag = &o.noGraphics;
     } else if (a.name == "--mute") {
       flag = &o.mute;
+    } else if (a.name == "--demo") {
+      flag = &o.demo;
     } else if (a.name == "--verbose") {
       flag = &o.verbose;
     } else if (a.name == "--help") {
@@ -62,13 +53,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       }
       *flag = true;
     } else if (a.name == "--display") {
-      const auto display = a.hasValue ? displayNamed(a.value) : std::nullopt;
-      if (!display) {
+      if (!a.hasValue || !isDisplayName(a.value)) {
         result.error = "--display takes window, terminal or headless (--display=terminal)";
         if (a.hasValue) result.error += ", not '" + std::string(a.value) + "'";
         return result;
       }
-      o.display = display;
+      o.display = std::string(a.value);
     } else if (a.name == "--scaling") {
       if (a.hasValue && a.value == "whole") {
         o.scaling = Scaling::Whole;
@@ -102,40 +92,9 @@ ParsedOptions parseOptions(int argc, char** argv) {
   return parseOptions(args);
 }
 
-bool windowFrontendBuilt() {
-#ifdef SUITE_HAVE_SDL2
-  return true;
-#else
-  return false;
-#endif
-}
-
-Display chooseDisplay(bool windowBuilt, bool graphicalDisplay, bool stdoutIsTerminal) {
-  if (windowBuilt && graphicalDisplay) return Display::Window;
-  if (stdoutIsTerminal) return Display::Terminal;
-  return Display::Headless;
-}
-
-Display defaultDisplay() {
-  return chooseDisplay(windowFrontendBuilt(), isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"),
-                       ::isatty(STDOUT_FILENO) == 1);
-}
-
-const char* displayName(Display display) {
-  switch (display) {
-    case Display::Window:
-      return "window";
-    case Display::Terminal:
-      return "terminal";
-    case Display::Headless:
-      return "headless";
-  }
-  return "?";
-}
-
 std::string helpText(const std::string& programName, const std::string& description,
-                     bool keysFromStdinWhenHeadless, std::string_view keysTitle,
-                     std::span<const KeyHelp> keys) {
+                     bool keysFromStdinWhenHeadless, bool windowBuilt, bool afterScript,
+                     std::string_view keysTitle, std::span<const KeyHelp> keys) {
   std::string text = "Usage: " + programName + " [OPTION]...\n" + programName + ": " + description +
                      ".\n\nOptions:\n";
   text +=
@@ -143,13 +102,14 @@ std::string helpText(const std::string& programName, const std::string& descript
       "                     how the screen is shown; default: window when a graphical\n"
       "                     display is available, else terminal when standard output is a\n"
       "                     terminal, else headless (nothing shown)\n";
-  if (!windowFrontendBuilt()) text += "                     (this build has no window display)\n";
+  if (!windowBuilt) text += "                     (this build has no window display)\n";
   text +=
       "  --fast             pauses and tones take no real time\n"
       "  --snapshots=DIR    write the screen at every wait into DIR (NNNNN.txt, .attr, .png\n"
       "                     while graphics is shown, events.jsonl)\n"
       "  --no-graphics      every graphics start fails, as on a PC without VGA\n"
       "  --mute             no sound from the window display\n"
+      "  --demo             run in the demonstration folder installed with the program\n"
       "  --scaling=whole|fill\n"
       "                     the window's picture scaled by whole multiples (default), or\n"
       "                     filling the window, keeping 4:3 (F10 switches)\n"
@@ -157,15 +117,27 @@ std::string helpText(const std::string& programName, const std::string& descript
       "  --help             show this help and exit\n"
       "  --version          show the version and exit\n";
   if (!keys.empty()) text += "\n" + keyListText(keysTitle, keys);
-  if (windowFrontendBuilt()) text += "\n" + keyListText("Keys of the window:", windowKeys());
+  if (windowBuilt) text += "\n" + keyListText("Keys of the window:", windowKeys());
   text += "\n" + keyListText("Keys of the terminal:", terminalKeys());
   text +=
       "\nIn a terminal the graphics screen is a sixel image where the terminal says it shows\n"
       "them, else half-block characters; SUITE_TERMINAL_PICTURES=sixel or =blocks decides.\n";
-  if (keysFromStdinWhenHeadless) {
+  if (afterScript) {
     text +=
-        "\nHeadless, the keys are read from standard input, one byte per key (an extended\n"
+        "\nOnce the key script is used up, the keyboard takes over: a key is a key press, and\n"
+        "a number or a text is a line typed and ended with Enter (Backspace edits; several\n"
+        "numbers may stand on one line).\n";
+  }
+  if (keysFromStdinWhenHeadless) {
+    text += afterScript ? "Headless, those keys are read from standard input"
+                        : "\nHeadless, the keys are read from standard input";
+    text +=
+        ", one byte per key (an extended\n"
         "key is the byte 0 followed by its code: 72 up, 80 down, 75 left, 77 right, 59 F1).\n";
+    if (afterScript)
+      text +=
+          "A number or a text is a line of bytes ended by CR (13); at the end of standard input\n"
+          "the program stops with status 1.\n";
   }
   return text;
 }

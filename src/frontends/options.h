@@ -1,28 +1,28 @@
-// The command-line options shared by every program, and the choice of display.
+// The command-line options shared by every program.
 #pragma once
 
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontends/key_help.h"
 
 namespace frontends {
 
-enum class Display { Window, Terminal, Headless };
-
 // How the window scales its 4:3 picture: by whole multiples (sharp, black borders), or to fill
 // the window.
 enum class Scaling { Whole, Fill };
 
 struct Options {
-  std::optional<Display> display;  // nullopt: the default display
-  bool fast = false;               // virtual clock
-  std::string snapshotDir;         // empty: no snapshots
-  bool noGraphics = false;         // every InitGraph fails with -2
-  bool mute = false;               // no sound from the window
-  bool verbose = false;            // messages of the sound and video libraries on stderr
+  std::optional<std::string> display;  // a frontend's name; nullopt: the default display
+  bool fast = false;                   // virtual clock
+  std::string snapshotDir;             // empty: no snapshots
+  bool noGraphics = false;             // every InitGraph fails with -2
+  bool mute = false;                   // no sound from the window
+  bool demo = false;                   // run in the demonstration folder found beside the program
+  bool verbose = false;                // messages of the sound and video libraries on stderr
   Scaling scaling = Scaling::Whole;
   bool help = false;
   bool version = false;
@@ -37,21 +37,11 @@ struct ParsedOptions {
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 ParsedOptions parseOptions(int argc, char** argv);
 
-// True when this build has the window display. The one place to change when it comes.
-bool windowFrontendBuilt();
-
-// Window when it is built and a graphical display is there, else terminal when standard output
-// is a terminal, else headless.
-Display chooseDisplay(bool windowBuilt, bool graphicalDisplay, bool stdoutIsTerminal);
-// The same for this process (DISPLAY / WAYLAND_DISPLAY and standard output).
-Display defaultDisplay();
-
-const char* displayName(Display display);
-
-// The --help text: the options, the program's keys under keysTitle, the window's and the
-// terminal's keys.
+// The --help text: the options, the program's keys under keysTitle, the window's (when this
+// build has it) and the terminal's keys. afterScript: the keyboard is read only once the key
+// script is used up.
 std::string helpText(const std::string& programName, const std::string& description,
-                     bool keysFromStdinWhenHeadless, std::string_view keysTitle,
-                     std::span<const KeyHelp> keys);
+                     bool keysFromStdinWhenHeadless, bool windowBuilt, bool afterScript = false,
+                     std::string_view keysTitle = {}, std::span<const KeyHelp> keys = {});
 
 }  // namespace frontends

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,18 +43,13 @@ bool listed(const std::string& help, const KeyHelp& key) {
 }
 
 TEST(KeyHelp, EveryProgramsHelpListsItsKeysAndTheDisplays) {
-  const char* dir = std::getenv("SUITE_BUILD_DIR");
-  if (dir == nullptr) GTEST_SKIP() << "SUITE_BUILD_DIR is not set: the programs are not found";
   const struct {
     const char* program;
     std::span<const KeyHelp> own;
-  } cases[] = {{"kestrel", frontends::kestrelKeys()},
-               {"plover_a", frontends::viewerKeys()},
-               {"plover_c", frontends::viewerKeys()}};
+  } cases[] = {{KESTREL_PROGRAM, frontends::kestrelKeys()},
+               {PLOVER_A_PROGRAM, frontends::viewerKeys()}};
   for (const auto& c : cases) {
-    const fs::path program = fs::path(dir) / "src" / c.program;
-    if (!fs::exists(program)) continue;
-    const std::string help = output(program.string() + " --help");
+    const std::string help = output(std::string(c.program) + " --help");
     for (const auto& list : {c.own, frontends::terminalKeys()})
       for (const KeyHelp& key : list)
         EXPECT_TRUE(listed(help, key)) << c.program << ": " << key.keys;
@@ -61,6 +57,36 @@ TEST(KeyHelp, EveryProgramsHelpListsItsKeysAndTheDisplays) {
     for (const KeyHelp& key : frontends::windowKeys())
       EXPECT_TRUE(listed(help, key)) << c.program << ": " << key.keys;
 #endif
+  }
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+TEST(KeyHelp, TheManualPagesNameEveryKey) {
+  const struct {
+    const char* page;
+    std::span<const KeyHelp> own;
+  } cases[] = {{"kestrel.1.in", frontends::kestrelKeys()},
+               {"plover.1.in", frontends::viewerKeys()}};
+  for (const auto& c : cases) {
+    const std::string page =
+        lower(frontends_test::readFile(fs::path(SUITE_SOURCE_DIR) / "man" / c.page));
+    const std::size_t start = page.find(".sh keys");
+    ASSERT_NE(start, std::string::npos) << c.page << " has no KEYS section";
+    const std::string keys = page.substr(start, page.find(".sh ", start + 1) - start);
+    for (const auto& list : {c.own, frontends::windowKeys(), frontends::terminalKeys()})
+      for (const KeyHelp& key : list) {
+        std::string_view names = key.keys;
+        while (!names.empty()) {
+          const std::size_t comma = names.find(", ");
+          const std::string name = lower(std::string(names.substr(0, comma)));
+          EXPECT_NE(keys.find(name), std::string::npos) << c.page << " lacks " << name;
+          names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 2);
+        }
+      }
   }
 }
 

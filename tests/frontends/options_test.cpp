@@ -2,24 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include "frontends/frontend.h"
 #include "frontends/launch_helpers.h"
 
 namespace {
 
-using frontends::Display;
 using frontends::parseOptions;
 
 TEST(Options, ReadsEveryOption) {
   const auto parsed =
       parseOptions({"--display=terminal", "--fast", "--snapshots=out/a=b", "--no-graphics",
-                    "--mute", "--display=headless", "--verbose", "--scaling=fill"});
+                    "--mute", "--demo", "--display=headless", "--verbose", "--scaling=fill"});
   ASSERT_EQ(parsed.error, "");
   const auto& o = parsed.options;
-  EXPECT_EQ(o.display, Display::Headless);  // the later one counts
+  EXPECT_EQ(o.display, "headless");  // the later one counts
   EXPECT_TRUE(o.fast);
   EXPECT_EQ(o.snapshotDir, "out/a=b");
   EXPECT_TRUE(o.noGraphics);
   EXPECT_TRUE(o.mute);
+  EXPECT_TRUE(o.demo);
   EXPECT_TRUE(o.verbose);
   EXPECT_EQ(o.scaling, frontends::Scaling::Fill);
   EXPECT_FALSE(o.help);
@@ -50,6 +51,7 @@ TEST(Options, BadOptionsAreRefusedWithAReason) {
       {{"--snapshots="}, "--snapshots needs a folder"},
       {{"--fast=yes"}, "'--fast' takes no value"},
       {{"--fast", "--mute=1"}, "'--mute' takes no value"},
+      {{"--demo=demo"}, "'--demo' takes no value"},
       {{"--scaling"}, "--scaling takes whole or fill"},
       {{"--scaling=big"}, "not 'big'"},
   };
@@ -60,19 +62,38 @@ TEST(Options, BadOptionsAreRefusedWithAReason) {
   }
 }
 
+// What the desktop's frontends find here, for the factories below.
+bool graphicalDisplay = false;
+bool stdoutIsTerminal = false;
+
+frontends::FrontendStart noStart(const frontends::FrontendSettings&) {
+  return frontends::FrontendStart::failed("not in this test");
+}
+
 TEST(Options, DefaultDisplayPrefersWindowThenTerminal) {
+  const frontends::FrontendFactory window{"window", [] { return graphicalDisplay; }, noStart};
+  const frontends::FrontendFactory terminal{"terminal", [] { return stdoutIsTerminal; }, noStart};
+  const frontends::FrontendFactory headless{"headless", [] { return true; }, noStart};
   const struct {
     bool windowBuilt, graphical, terminal;
-    Display expected;
+    const char* expected;
   } cases[] = {
-      {true, true, true, Display::Window},      {true, true, false, Display::Window},
-      {true, false, true, Display::Terminal},   {false, true, true, Display::Terminal},
-      {false, true, false, Display::Headless},  {true, false, false, Display::Headless},
-      {false, false, false, Display::Headless},
+      {true, true, true, "window"},      {true, true, false, "window"},
+      {true, false, true, "terminal"},   {false, true, true, "terminal"},
+      {false, true, false, "headless"},  {true, false, false, "headless"},
+      {false, false, false, "headless"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(frontends::chooseDisplay(c.windowBuilt, c.graphical, c.terminal), c.expected)
-        << c.windowBuilt << c.graphical << c.terminal;
+  for (const auto& c : cases) {
+    graphicalDisplay = c.graphical;
+    stdoutIsTerminal = c.terminal;
+    std::vector<frontends::FrontendFactory> built;
+    if (c.windowBuilt) built.push_back(window);
+    built.push_back(terminal);
+    built.push_back(headless);
+    const frontends::FrontendFactory* chosen = frontends::defaultFrontend(built);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->name, c.expected) << c.windowBuilt << c.graphical << c.terminal;
+  }
 }
 
 TEST(Options, LaunchEndsWithStatusTwoOnABadOptionWithoutRunning) {

@@ -2,7 +2,6 @@
 // captured pane is held against what a headless run of the same input recorded.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "frontends/launch_helpers.h"
 #include "frontends/terminal_picture.h"
 #include "platform/graphics.h"
+#include "support/shell.h"
 #include "support/test_machine.h"
 #include "viewer/viewer_fixture.h"
 
@@ -24,39 +24,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-// Runs a shell command; its standard output, and its exit status in status.
-std::string shell(const std::string& command, int* status = nullptr) {
-  std::string out;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    if (status) *status = -1;
-    return out;
-  }
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  const int raw = ::pclose(pipe);
-  if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return out;
-}
+using testing_support::quoted;
+using testing_support::shell;
 
 bool haveTmux() {
   int status = 0;
   shell("command -v tmux >/dev/null 2>&1", &status);
   return status == 0;
-}
-
-// The built program, or empty when the tests do not run from the build.
-std::string builtProgram(const std::string& name) {
-  const char* dir = std::getenv("SUITE_BUILD_DIR");
-  if (dir == nullptr) return {};
-  const fs::path path = fs::path(dir) / "src" / name;
-  return fs::exists(path) ? path.string() : std::string();
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -205,8 +179,7 @@ const std::string kEnv = "env SUITE_TERMINAL_PICTURES=blocks ";
 
 TEST(TerminalInTmux, PaneShowsTheTextScreenOfTheSnapshot) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
-  const std::string kestrel = builtProgram("kestrel");
-  if (kestrel.empty()) GTEST_SKIP() << "no built kestrel (SUITE_BUILD_DIR unset or wrong)";
+  const std::string kestrel = KESTREL_PROGRAM;  // built before the tests
   testing_support::TempFolder folder;
   // Down twice through the menu, then a long pause: the screen stands.
   folder.write("protokol.dem", "200 #0\r\n200 #80\r\n200 #0\r\n200 #80\r\n60000 #27\r\n");
@@ -276,8 +249,7 @@ frontends::IndexedPicture readSnapshotPicture(const fs::path& path) {
 
 TEST(TerminalInTmux, PictureAsHalfBlocksThenTheTextScreenAgain) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
-  const std::string plover = builtProgram("plover_a");
-  if (plover.empty()) GTEST_SKIP() << "no built plover_a (SUITE_BUILD_DIR unset or wrong)";
+  const std::string plover = PLOVER_A_PROGRAM;  // built before the tests
   testing_support::TempFolder folder;
   for (int t = 1; t <= 7; ++t) {
     folder.write("TT" + std::to_string(t), "TOPIC " + std::to_string(t) + "\r\n");
@@ -347,8 +319,7 @@ TEST(TerminalInTmux, PictureAsHalfBlocksThenTheTextScreenAgain) {
 
 TEST(TerminalInTmux, CtrlCLeavesTheTerminalAsItWas) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
-  const std::string kestrel = builtProgram("kestrel");
-  if (kestrel.empty()) GTEST_SKIP() << "no built kestrel (SUITE_BUILD_DIR unset or wrong)";
+  const std::string kestrel = KESTREL_PROGRAM;  // built before the tests
   testing_support::TempFolder folder;
   folder.write("protokol.dem", "60000 #27\r\n");
   const HeadlessRun headless = runHeadless(kestrel, folder.path());

@@ -71,7 +71,7 @@ class QuietStderr {
 }  // namespace
 
 struct WindowDisplay::Impl {
-  Impl(dos::Machine& m, WindowSettings s) : machine(m), settings(std::move(s)) {}
+  explicit Impl(WindowSettings s) : settings(std::move(s)) {}
   ~Impl();
 
   bool open(std::string& reason);
@@ -107,7 +107,7 @@ struct WindowDisplay::Impl {
   bool contentChanged() const;
   void drawSource(Picture& picture) const;
 
-  dos::Machine& machine;
+  dos::Machine* machine = nullptr;  // the machine shown, once attached
   WindowSettings settings;
   bool sdlStarted = false;
   SDL_Window* window = nullptr;
@@ -191,7 +191,6 @@ bool WindowDisplay::Impl::open(std::string& reason) {
   SDL_StartTextInput();
   fill = settings.fill;
   updateTitle();
-  present(false);
   return true;
 }
 
@@ -224,7 +223,7 @@ void WindowDisplay::Impl::fitToDesktop() {
 
 bool WindowDisplay::Impl::soundReady() {
   // With the virtual clock tones take no real time, and so make no sound.
-  if (settings.mute || machine.clock.virtualTime()) return false;
+  if (settings.mute || !machine || machine->clock.virtualTime()) return false;
   if (!soundTried) {
     soundTried = true;
     const std::string error = openSound();
@@ -365,35 +364,40 @@ void WindowDisplay::Impl::toggleScaling() {
 }
 
 void WindowDisplay::Impl::drawSource(Picture& picture) const {
-  if (machine.graphics.active()) {
-    window::drawGraphicsScreen(machine.graphics, picture);
+  if (machine->graphics.active()) {
+    window::drawGraphicsScreen(machine->graphics, picture);
   } else {
-    window::drawTextScreen(machine.console, picture);
+    window::drawTextScreen(machine->console, picture);
   }
 }
 
 void WindowDisplay::Impl::saveScreen() {
+  if (!machine) return;
   Picture picture;
   drawSource(picture);
-  const window::SavedScreen saved =
-      window::saveScreen(machine.files.currentDirectory(), settings.programName, picture.width,
-                         picture.height, window::toRgb(picture));
-  say(saved.name.empty() ? "screen not saved: " + saved.error : "screen saved to " + saved.name);
+  const bool ownFolder = settings.pictureFolder.empty();
+  const std::string folder = ownFolder ? machine->files.currentDirectory() : settings.pictureFolder;
+  const window::SavedScreen saved = window::saveScreen(folder, settings.programName, picture.width,
+                                                       picture.height, window::toRgb(picture));
+  const std::string where = ownFolder ? saved.name : folder + "/" + saved.name;
+  say(saved.name.empty() ? "screen not saved: " + saved.error : "screen saved to " + where);
 }
 
 void WindowDisplay::Impl::say(std::string text) {
   notice = std::move(text);
   noticeUntil = Clock::now() + kNoticeTime;
-  noticeGraphics = machine.graphics.active();
-  noticeVersion = noticeGraphics ? machine.graphics.version() : machine.console.version();
+  noticeGraphics = machine && machine->graphics.active();
+  noticeVersion = !machine         ? 0
+                  : noticeGraphics ? machine->graphics.version()
+                                   : machine->console.version();
   titleChanged = true;
   updateTitle();
 }
 
 void WindowDisplay::Impl::dropStaleNotice() {
-  if (notice.empty()) return;
-  const bool graphics = machine.graphics.active();
-  const std::uint64_t version = graphics ? machine.graphics.version() : machine.console.version();
+  if (notice.empty() || !machine) return;
+  const bool graphics = machine->graphics.active();
+  const std::uint64_t version = graphics ? machine->graphics.version() : machine->console.version();
   if (graphics == noticeGraphics && version == noticeVersion) return;
   notice.clear();
   titleChanged = true;
@@ -401,8 +405,9 @@ void WindowDisplay::Impl::dropStaleNotice() {
 }
 
 bool WindowDisplay::Impl::contentChanged() const {
-  const bool graphics = machine.graphics.active();
-  const std::uint64_t version = graphics ? machine.graphics.version() : machine.console.version();
+  if (!machine) return false;
+  const bool graphics = machine->graphics.active();
+  const std::uint64_t version = graphics ? machine->graphics.version() : machine->console.version();
   return !shownAny || graphics != shownGraphics || version != shownVersion;
 }
 
@@ -415,12 +420,12 @@ void WindowDisplay::Impl::updateTexture(bool graphics, int height) {
     textureHeight = height;
     if (!texture) return;
   }
-  if (graphics && machine.graphics.width() == width && machine.graphics.height() == height) {
+  if (graphics && machine->graphics.width() == width && machine->graphics.height() == height) {
     // Straight from the framebuffer into the texture's memory.
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
-    window::drawGraphicsScreen(machine.graphics, static_cast<std::uint32_t*>(pixels),
+    window::drawGraphicsScreen(machine->graphics, static_cast<std::uint32_t*>(pixels),
                                pitch / static_cast<int>(sizeof(std::uint32_t)));
     SDL_UnlockTexture(texture);
     return;
@@ -438,13 +443,14 @@ void WindowDisplay::Impl::updateTexture(bool graphics, int height) {
 }
 
 void WindowDisplay::Impl::present(bool paced) {
+  if (!machine) return;
   if (paced && Clock::now() - lastPresent < kFrameInterval) return;
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
   const window::PictureLayout layout = window::layoutPicture(outputWidth, outputHeight, fill);
-  const bool graphics = machine.graphics.active();
+  const bool graphics = machine->graphics.active();
   const int scale = std::max(layout.scale, 1);
-  const int height = graphics ? machine.graphics.height() : window::kFrameHeight * scale;
+  const int height = graphics ? machine->graphics.height() : window::kFrameHeight * scale;
   const bool changed = contentChanged() || height != shownTextureHeight;
   if (!changed && !repaint) return;
 
@@ -452,7 +458,7 @@ void WindowDisplay::Impl::present(bool paced) {
     updateTexture(graphics, height);
     shownAny = true;
     shownGraphics = graphics;
-    shownVersion = graphics ? machine.graphics.version() : machine.console.version();
+    shownVersion = graphics ? machine->graphics.version() : machine->console.version();
     shownTextureHeight = height;
   }
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -597,34 +603,18 @@ std::string WindowDisplay::title() const {
 bool WindowDisplay::fullScreen() const {
   return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
-void WindowDisplay::presentNow() {
-  impl_->repaint = true;
+
+void WindowDisplay::attach(dos::Machine& machine) {
+  impl_->machine = &machine;
+  machine.addObserver(this);
   impl_->present(false);
 }
-void WindowDisplay::pumpEvents() {
-  impl_->pump();
-}
 
-std::optional<std::uint8_t> WindowHost::nextKey() {
-  return window_ ? window_->nextKey() : std::nullopt;
-}
-bool WindowHost::keyReady() {
-  return window_ && window_->keyReady();
-}
-void WindowHost::sleepFor(int ms) {
-  if (window_) {
-    window_->sleepFor(ms);
-  } else {
-    Host::sleepFor(ms);
-  }
-}
-
-std::unique_ptr<WindowDisplay> openWindowDisplay(dos::Machine& machine,
-                                                 const WindowSettings& settings,
-                                                 std::string& reason) {
-  auto impl = std::make_unique<WindowDisplay::Impl>(machine, settings);
-  if (!impl->open(reason)) return nullptr;
-  return std::make_unique<WindowDisplay>(std::move(impl));
+Started<WindowDisplay> openWindowDisplay(const WindowSettings& settings) {
+  auto impl = std::make_unique<WindowDisplay::Impl>(settings);
+  std::string reason;
+  if (!impl->open(reason)) return Started<WindowDisplay>::failed(std::move(reason));
+  return Started<WindowDisplay>::done(std::make_unique<WindowDisplay>(std::move(impl)));
 }
 
 }  // namespace frontends

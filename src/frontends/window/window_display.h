@@ -4,9 +4,10 @@
 // The text screen is drawn from the cells with the 8 x 16 font (640 x 400), the graphics
 // screen from the framebuffer (640 x 480); both fill the 4:3 frame of a monitor, scaled by a
 // whole number where it fits, or filling the window (F10 switches). Alt+Enter or F11 toggle
-// full screen, F12 or PrtSc save the screen as a PNG in the current folder. The picture is
-// presented at waits and during delays at most about 60 times a second, never per write.
-// Closing the window ends the program at once. The sound device is opened at the first tone.
+// full screen, F12 or PrtSc save the screen as a PNG in the current folder (or the one the
+// settings name). The picture is presented at waits and during delays at most about 60 times a
+// second, never per write. Closing the window ends the program at once. The sound device is
+// opened at the first tone.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "frontends/frontend.h"
 #include "platform/host.h"
 #include "platform/machine_observer.h"
 
@@ -51,47 +53,32 @@ class WindowDisplay : public dos::MachineObserver, public dos::Host {
   // Real time, keeping the window's events going (closing, full screen, PrtSc).
   void sleepFor(int ms) override;
 
+  // Shows this machine, made with the window as its host, from now on: the window observes
+  // it and draws it at once. The window outlives machine.end().
+  void attach(dos::Machine& machine);
+
   // The current window title (UTF-8).
   std::string title() const;
   bool fullScreen() const;
-  // Shows the machine now, whatever the frame rate.
-  void presentNow();
-  // Handles the events that have arrived, without waiting.
-  void pumpEvents();
 
  private:
   std::unique_ptr<Impl> impl_;
-};
-
-// The machine's host for a window display: the machine needs its host before the window can
-// be opened on it, so this one hands every call on to the window once attached (before that:
-// no keys, plain sleeps).
-class WindowHost : public dos::Host {
- public:
-  void attach(WindowDisplay* window) { window_ = window; }
-  std::optional<std::uint8_t> nextKey() override;
-  bool keyReady() override;
-  void sleepFor(int ms) override;
-
- private:
-  WindowDisplay* window_ = nullptr;
 };
 
 struct WindowSettings {
   std::string programName;     // "kestrel", "plover_a": the window title and PrtSc file names
   bool demonstration = false;  // kestrel: the title says so until the keyboard takes over
   bool mute = false;           // no sound
-  bool verbose = false;        // the sound library's messages on standard error
-  bool fill = false;           // the picture fills the window (4:3) instead of whole multiples
+  // Where PrtSc saves, when not the program's current folder (which may not be the user's);
+  // the title then says the whole path.
+  std::string pictureFolder;
+  bool verbose = false;  // the sound library's messages on standard error
+  bool fill = false;     // the picture fills the window (4:3) instead of whole multiples
 };
 
-// Opens the window for this machine. nullptr, with the reason, when no display can be opened
-// (no SDL video, no X server, ...). Sound that cannot be opened is not an error: the window
-// stays silent, and says so in one line on standard error. The display does not attach itself: the
-// caller adds it as an observer of the machine and attaches it to the machine's WindowHost, and
-// keeps it alive until machine.end() has returned.
-std::unique_ptr<WindowDisplay> openWindowDisplay(dos::Machine& machine,
-                                                 const WindowSettings& settings,
-                                                 std::string& reason);
+// Opens the window, empty until a machine is attached; the reason when no display can be
+// opened (no SDL video, no X server, ...). Sound that cannot be opened is not an error: the
+// window stays silent, and says so in one line on standard error.
+Started<WindowDisplay> openWindowDisplay(const WindowSettings& settings);
 
 }  // namespace frontends

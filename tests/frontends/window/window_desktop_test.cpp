@@ -45,13 +45,10 @@ void expectFirstWindowFits(int screenWidth, int screenHeight, int scale) {
   {
     XServer server(c.width, c.height, true);
     ASSERT_TRUE(server.running() && server.error().empty()) << server.error();
-    testing_support::TempFolder folder;
-    frontends::WindowHost host;
-    dos::Machine machine(realTime(folder), host);
-    std::string reason;
-    const auto window = frontends::openWindowDisplay(
-        machine, {"window_test_desktop", false, false, false, false}, reason);
-    ASSERT_TRUE(window) << reason;
+    frontends::Started<frontends::WindowDisplay> opened =
+        frontends::openWindowDisplay({"window_test_desktop", false, false, {}, false, false});
+    ASSERT_TRUE(opened) << opened.error;
+    const auto& window = opened.started;
     window->sleepFor(200);
     std::string id = output("xdotool search --name '^window_test_desktop$' | head -1");
     while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();

@@ -34,20 +34,26 @@ dos::MachineOptions realTime(const testing_support::TempFolder& folder) {
   return o;
 }
 
-WindowRun::WindowRun(std::string programName, bool demonstration)
-    : WindowRun(
-          frontends::WindowSettings{std::move(programName), demonstration, false, false, false}) {}
+namespace {
+
+std::unique_ptr<frontends::WindowDisplay> openWindow(const frontends::WindowSettings& settings) {
+  frontends::Started<frontends::WindowDisplay> window = frontends::openWindowDisplay(settings);
+  if (!window) ADD_FAILURE() << "no window: " << window.error;
+  return std::move(window.started);
+}
+
+}  // namespace
+
+WindowRun::WindowRun(std::string programName, bool demonstration, const std::string& pictureFolder)
+    : WindowRun(frontends::WindowSettings{std::move(programName), demonstration, false,
+                                          pictureFolder, false, false}) {}
 
 WindowRun::WindowRun(const frontends::WindowSettings& settings)
-    : name(settings.programName), machine(realTime(folder), host) {
-  std::string reason;
-  window = frontends::openWindowDisplay(machine, settings, reason);
-  if (!window) {
-    ADD_FAILURE() << "no window: " << reason;
-    return;
-  }
-  host.attach(window.get());
-  machine.addObserver(window.get());
+    : name(settings.programName),
+      window(openWindow(settings)),
+      machine(realTime(folder), window ? static_cast<dos::Host&>(*window) : noWindow) {
+  if (!window) return;
+  window->attach(machine);
   // The window opens as large as the screen allows; the tests start from the monitor's size.
   if (haveProgram("xdotool")) {
     EXPECT_TRUE(run("xdotool search --name " + quoted("^" + name + "( - |$)") +
