@@ -4,6 +4,10 @@
 
 #include "frontends/frontend.h"
 #include "frontends/launch_helpers.h"
+#include "platform/dos_path.h"
+#include "platform/machine.h"
+#include "platform/run_time_stop.h"
+#include "support/test_machine.h"
 
 namespace {
 
@@ -113,6 +117,26 @@ TEST(Options, LaunchEndsWithStatusTwoOnABadOptionWithoutRunning) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("no window display"), std::string::npos);
 #endif
   EXPECT_FALSE(ran);
+}
+
+TEST(Options, AMissingFileIsNamedOnStandardErrorWithWhatToDo) {
+  testing_support::TempFolder folder;
+  const std::string where = std::filesystem::canonical(folder.path()).string();
+  auto program = [&](dos::Machine& machine) -> int {
+    dos::runTimeStopOpening(dos::kFileNotFound, machine.files, where + "/protokol.dem");
+  };
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(frontends_test::launchWith({"--display=headless", "--fast"}, program), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Runtime error 002\nkestrel: protokol.dem is missing in " + where +
+                "; run kestrel from the demonstration folder, or run kestrel --demo\n");
+  // Any other failed open is the line alone.
+  auto denied = [](dos::Machine& machine) -> int {
+    dos::runTimeStopOpening(dos::kAccessDenied, machine.files, "x");
+  };
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(frontends_test::launchWith({"--display=headless", "--fast"}, denied), 5);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 005\n");
 }
 
 TEST(Options, HelpAndVersionPrintAndEndWithZero) {
