@@ -606,14 +606,15 @@ std::string WindowDisplay::title() const {
 void WindowDisplay::holdAfterStop(const std::string& why) {
   Impl& w = *impl_;
   if (w.closed) return;
+  // Keys pressed before the stop do not dismiss what the person has not seen yet; a key
+  // pressed once the title tells of the stop does (so the flush comes first).
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
   w.stoppedWhy = why.empty() ? "error" : why;
   w.titleChanged = true;
   w.updateTitle();
   w.repaint = true;
   w.present(false);
-  // Keys pressed before the stop do not dismiss what the person has not seen yet.
-  SDL_PumpEvents();
-  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
   for (SDL_Event event; SDL_WaitEvent(&event);) {
     if (event.type == SDL_KEYDOWN) return;
     w.handle(event);
