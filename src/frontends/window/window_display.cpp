@@ -517,6 +517,12 @@ void WindowDisplay::delayBegins(int ms) {
   impl_->present(true);
 }
 
+void WindowDisplay::progress() {
+  impl_->pump();
+  impl_->checkClosed();
+  impl_->present(true);
+}
+
 void WindowDisplay::toneOn(int hz) {
   if (!impl_->soundReady()) return;
   SDL_LockAudioDevice(impl_->audio);
