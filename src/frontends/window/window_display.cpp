@@ -480,14 +480,15 @@ std::string WindowDisplay::title() const {
 void WindowDisplay::holdAfterStop(const std::string& why) {
   Impl& w = *impl_;
   if (w.closed) return;
+  // Keys pressed before the stop do not dismiss what the person has not seen yet; dropped
+  // before the title says to press one, so a key pressed after it is never lost.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
   w.stoppedWhy = why.empty() ? "error" : why;
   w.titleChanged = true;
   w.updateTitle();
   w.repaint = true;
   w.present(false);
-  // Keys pressed before the stop do not dismiss what the person has not seen yet.
-  SDL_PumpEvents();
-  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
   for (SDL_Event event; SDL_WaitEvent(&event);) {
     // A modifier alone (the Alt of Alt+Tab, going to read the terminal) is no key press.
     if (event.type == SDL_KEYDOWN && !isModifierKey(event.key.keysym.sym)) return;
