@@ -631,8 +631,8 @@ std::string WindowDisplay::title() const {
 void WindowDisplay::holdAfterStop(const std::string& why) {
   Impl& w = *impl_;
   if (w.closed) return;
-  // Keys pressed before the stop do not dismiss what the person has not seen yet; a key
-  // pressed once the title tells of the stop does (so the flush comes first).
+  // Keys pressed before the stop do not dismiss what the person has not seen yet; dropped
+  // before the title says to press one, so a key pressed after it is never lost.
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
   w.stoppedWhy = why.empty() ? "error" : why;
