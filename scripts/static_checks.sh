@@ -25,9 +25,42 @@ checks+=',misc-*,-misc-non-private-member-variables-in-classes,-misc-no-recursio
 checks+=',readability-misplaced-array-index,readability-redundant-*'
 
 status=0
+# The floors: the machine (platform) < the programs (shell, graphs, fields, viewer) < the
+# frontends < the apps. A file includes only its own floor and those below; the build's
+# include roots enforce the same, this names the offending line.
+echo "floors: includes of src/"
+floor_of() {
+  case "$1" in
+    platform) echo 0 ;;
+    shell | graphs | fields | viewer) echo 1 ;;
+    frontends) echo 2 ;;
+    apps) echo 3 ;;
+    *) echo -1 ;;
+  esac
+}
+while IFS= read -r file; do
+  folder="${file#src/}"
+  folder="${folder%%/*}"
+  own="$(floor_of "$folder")"
+  while IFS=: read -r line target; do
+    if [[ "$target" == *..* ]]; then
+      echo "$file:$line: relative include \"$target\" climbs out of its folder"
+      status=1
+      continue
+    fi
+    [[ "$target" == */* ]] || continue
+    theirs="$(floor_of "${target%%/*}")"
+    if [ "$theirs" -gt "$own" ]; then
+      echo "$file:$line: includes \"$target\" from a higher floor"
+      status=1
+    fi
+  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
+    sed -E 's/^([0-9]+):[^"]*"([^"]+)".*/\1:\2/')
+done < <(find src -name '*.cpp' -o -name '*.h' | sort)
+
 echo "clang-tidy: src/ and tools/"
 run-clang-tidy -p "$build" -j "$jobs" -quiet -config="{Checks: '$checks', WarningsAsErrors: '*'}" \
-  -header-filter="$PWD/src/.*" "$PWD/(src|tools)/.*\.cpp" 2>&1 |
+  -header-filter="($PWD/src|$(realpath "$build")/floors)/.*" "$PWD/(src|tools)/.*\.cpp" 2>&1 |
   sed 's/\x1b\[[0-9;]*m//g' >"$build/clang-tidy.log" || status=1
 if [ $status -ne 0 ] || grep -qE '(warning|error):' "$build/clang-tidy.log"; then
   grep -E '(warning|error):' "$build/clang-tidy.log" | sort -u

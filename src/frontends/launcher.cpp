@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 
+#include "frontends/demo_folder.h"
 #include "frontends/headless_host.h"
 #include "frontends/options.h"
 #include "frontends/snapshot_recorder.h"
@@ -32,12 +33,18 @@ struct Outcome {
   bool windowUnavailable = false;  // no program ran: the window could not be opened
 };
 
-Outcome runProgram(const frontends::Options& options, Display display, const ProgramInfo& info,
-                   const std::function<int(dos::Machine&)>& program) {
+// The folder the program runs in, and where the window saves its pictures (empty: there too).
+struct Folders {
+  std::string program = ".";
+  std::string pictures;
+};
+
+Outcome runProgram(const frontends::Options& options, const Folders& folders, Display display,
+                   const ProgramInfo& info, const std::function<int(dos::Machine&)>& program) {
   dos::MachineOptions machineOptions;
   machineOptions.virtualClock = options.fast;
   machineOptions.graphicsHardware = !options.noGraphics;
-  machineOptions.currentDirectory = ".";
+  machineOptions.currentDirectory = folders.program;
 
   std::unique_ptr<frontends::TerminalSession> session;
   std::unique_ptr<dos::Host> host;
@@ -79,7 +86,8 @@ Outcome runProgram(const frontends::Options& options, Display display, const Pro
   if (display == Display::Window) {
     std::string reason;
     window = frontends::openWindowDisplay(
-        machine, {info.name, info.demonstration, options.mute || options.fast}, reason);
+        machine, {info.name, info.demonstration, options.mute || options.fast, folders.pictures},
+        reason);
     if (!window) return {2, info.name + ": " + reason, true};
     static_cast<frontends::WindowHost&>(*host).attach(window.get());
     machine.addObserver(window.get());
@@ -142,6 +150,15 @@ int launch(int argc, char** argv, const ProgramInfo& info,
     std::printf("%s %s\n", info.name.c_str(), SUITE_VERSION);
     return 0;
   }
+  Folders folders;
+  if (options.demo) {
+    const frontends::DemoFolder demo = frontends::findDemoFolder();
+    if (!demo.error.empty()) {
+      std::fprintf(stderr, "%s: --demo: %s\n", info.name.c_str(), demo.error.c_str());
+      return 2;
+    }
+    folders = {demo.path, frontends::userPictureFolder()};
+  }
   const Display display = options.display.value_or(frontends::defaultDisplay());
   if (display == Display::Window && !frontends::windowFrontendBuilt()) {
     std::fprintf(stderr,
@@ -151,12 +168,12 @@ int launch(int argc, char** argv, const ProgramInfo& info,
     return 2;
   }
   std::fflush(stdout);
-  Outcome outcome = runProgram(options, display, info, program);
+  Outcome outcome = runProgram(options, folders, display, info, program);
   if (outcome.windowUnavailable && !options.display) {
     // The window was only the default: go on in the terminal or headless instead.
-    outcome =
-        runProgram(options, frontends::chooseDisplay(false, false, ::isatty(STDOUT_FILENO) == 1),
-                   info, program);
+    outcome = runProgram(options, folders,
+                         frontends::chooseDisplay(false, false, ::isatty(STDOUT_FILENO) == 1), info,
+                         program);
   }
   if (!outcome.message.empty()) std::fprintf(stderr, "%s\n", outcome.message.c_str());
   return outcome.status;

@@ -48,6 +48,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       flag = &o.noGraphics;
     } else if (a.name == "--mute") {
       flag = &o.mute;
+    } else if (a.name == "--demo") {
+      flag = &o.demo;
     } else if (a.name == "--help") {
       flag = &o.help;
     } else if (a.name == "--version") {
@@ -137,6 +139,7 @@ std::string helpText(const std::string& programName, const std::string& descript
       "                     while graphics is shown, events.jsonl)\n"
       "  --no-graphics      every graphics start fails, as on a PC without VGA\n"
       "  --mute             no sound from the window display\n"
+      "  --demo             run in the demonstration folder installed with the program\n"
       "  --help             show this help and exit\n"
       "  --version          show the version and exit\n"
       "\nCtrl+C ends the program (exit status 130).\n"

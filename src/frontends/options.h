@@ -15,6 +15,7 @@ struct Options {
   std::string snapshotDir;         // empty: no snapshots
   bool noGraphics = false;         // every InitGraph fails with -2
   bool mute = false;               // no sound from the window
+  bool demo = false;               // run in the demonstration folder found beside the program
   bool help = false;
   bool version = false;
 };

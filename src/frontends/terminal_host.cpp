@@ -46,7 +46,8 @@ TerminalHost::Wait TerminalHost::waitForInput(int timeoutMs, bool watchInput) {
       session_->endWait();
       if (session_->pendingSignal()) interrupted(session_->pendingSignal());
     }
-    if (ready > 0 && session_ && fds[1].revents != 0 && session_->takeResize() && redraw_) redraw_();
+    if (ready > 0 && session_ && fds[1].revents != 0 && session_->takeResize() && redraw_)
+      redraw_();
     if (ready > 0 && fds[0].revents != 0) return Wait::Readable;
     if (ready == 0) return Wait::TimedOut;
     if (ready < 0 && errno != EINTR) return Wait::Readable;  // let the read report the trouble

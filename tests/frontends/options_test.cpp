@@ -11,7 +11,7 @@ using frontends::parseOptions;
 
 TEST(Options, ReadsEveryOption) {
   const auto parsed = parseOptions({"--display=terminal", "--fast", "--snapshots=out/a=b",
-                                    "--no-graphics", "--mute", "--display=headless"});
+                                    "--no-graphics", "--mute", "--demo", "--display=headless"});
   ASSERT_EQ(parsed.error, "");
   const auto& o = parsed.options;
   EXPECT_EQ(o.display, Display::Headless);  // the later one counts
@@ -19,6 +19,7 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(o.snapshotDir, "out/a=b");
   EXPECT_TRUE(o.noGraphics);
   EXPECT_TRUE(o.mute);
+  EXPECT_TRUE(o.demo);
   EXPECT_FALSE(o.help);
   EXPECT_FALSE(o.version);
 
@@ -45,6 +46,7 @@ TEST(Options, BadOptionsAreRefusedWithAReason) {
       {{"--snapshots="}, "--snapshots needs a folder"},
       {{"--fast=yes"}, "'--fast' takes no value"},
       {{"--fast", "--mute=1"}, "'--mute' takes no value"},
+      {{"--demo=demo"}, "'--demo' takes no value"},
   };
   for (const auto& c : cases) {
     const auto parsed = parseOptions(c.args);

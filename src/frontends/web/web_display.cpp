@@ -40,7 +40,7 @@ PageWait pageWait(dos::WaitKind kind) {
 
 }  // namespace
 
-void toRgba(const window::Picture& picture, std::vector<std::uint8_t>& rgba) {
+void toRgba(const Picture& picture, std::vector<std::uint8_t>& rgba) {
   rgba.resize(picture.pixels.size() * 4);
   std::uint8_t* out = rgba.data();
   for (const std::uint32_t p : picture.pixels) {
@@ -104,17 +104,17 @@ KeyAction::Kind WebDisplay::keyDown(std::string_view key, bool ctrl, bool alt) {
   return action.kind;
 }
 
-void WebDisplay::drawSource(window::Picture& picture) const {
+void WebDisplay::drawSource(Picture& picture) const {
   if (machine_->graphics.active()) {
-    window::drawGraphicsScreen(machine_->graphics, picture);
+    drawGraphicsScreen(machine_->graphics, picture);
   } else {
-    window::drawTextScreen(machine_->console, picture);
+    drawTextScreen(machine_->console, picture);
   }
 }
 
 void WebDisplay::savePicture() {
   if (!machine_) return;
-  window::Picture picture;
+  Picture picture;
   drawSource(picture);
   std::vector<std::uint8_t> rgba;
   toRgba(picture, rgba);
@@ -135,9 +135,9 @@ void WebDisplay::present(bool paced) {
   if (!machine_ || !contentChanged()) return;
   if (paced && Clock::now() - lastPresent_ < kFrameInterval) return;
   drawSource(source_);
-  const window::Picture* shown = &source_;
+  const Picture* shown = &source_;
   if (source_.height != kPictureHeight) {
-    window::stretchRows(source_, kPictureHeight, stretched_);
+    stretchRows(source_, kPictureHeight, stretched_);
     shown = &stretched_;
   }
   toRgba(*shown, rgba_);

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "frontends/screen_picture.h"
 #include "frontends/web/web_keys.h"
 #include "frontends/web/web_page.h"
-#include "frontends/window/screen_picture.h"
 #include "platform/host.h"
 #include "platform/machine_observer.h"
 
@@ -73,7 +73,7 @@ class WebDisplay : public dos::MachineObserver, public dos::Host {
   void updateTitle();
   bool contentChanged() const;
   void present(bool paced);
-  void drawSource(window::Picture& picture) const;
+  void drawSource(Picture& picture) const;
   bool virtualClock() const;
 
   WebPage& page_;
@@ -93,11 +93,11 @@ class WebDisplay : public dos::MachineObserver, public dos::Host {
   Clock::time_point lastYield_;
   Clock::time_point delayStart_;
   int delayMs_ = -1;
-  window::Picture source_, stretched_;
+  Picture source_, stretched_;
   std::vector<std::uint8_t> rgba_;
 };
 
 // 8-bit RGBA of a picture, for the canvas.
-void toRgba(const window::Picture& picture, std::vector<std::uint8_t>& rgba);
+void toRgba(const Picture& picture, std::vector<std::uint8_t>& rgba);
 
 }  // namespace frontends::web

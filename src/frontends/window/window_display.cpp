@@ -9,10 +9,10 @@
 #include <deque>
 #include <memory>
 
+#include "frontends/screen_picture.h"
 #include "frontends/window/key_mapping.h"
 #include "frontends/window/picture_layout.h"
 #include "frontends/window/screen_file.h"
-#include "frontends/window/screen_picture.h"
 #include "frontends/window/square_wave.h"
 #include "platform/machine.h"
 #include "platform/run_time_stop.h"
@@ -22,7 +22,6 @@ namespace frontends {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using window::Picture;
 
 constexpr auto kFrameInterval = std::chrono::microseconds(1000000 / 60);
 constexpr auto kNoticeTime = std::chrono::seconds(5);
@@ -268,20 +267,21 @@ void WindowDisplay::Impl::toggleFullScreen() {
 
 void WindowDisplay::Impl::drawSource(Picture& picture) const {
   if (machine.graphics.active()) {
-    window::drawGraphicsScreen(machine.graphics, picture);
+    drawGraphicsScreen(machine.graphics, picture);
   } else {
-    window::drawTextScreen(machine.console, picture);
+    drawTextScreen(machine.console, picture);
   }
 }
 
 void WindowDisplay::Impl::saveScreen() {
   Picture picture;
   drawSource(picture);
-  const window::SavedScreen saved =
-      window::saveScreen(machine.files.currentDirectory(), settings.programName, picture.width,
-                         picture.height, window::toRgb(picture));
-  notice =
-      saved.name.empty() ? "screen not saved: " + saved.error : "screen saved to " + saved.name;
+  const bool ownFolder = settings.pictureFolder.empty();
+  const std::string folder = ownFolder ? machine.files.currentDirectory() : settings.pictureFolder;
+  const window::SavedScreen saved = window::saveScreen(folder, settings.programName, picture.width,
+                                                       picture.height, toRgb(picture));
+  const std::string where = ownFolder ? saved.name : folder + "/" + saved.name;
+  notice = saved.name.empty() ? "screen not saved: " + saved.error : "screen saved to " + where;
   noticeUntil = Clock::now() + kNoticeTime;
   titleChanged = true;
   updateTitle();
@@ -310,7 +310,7 @@ void WindowDisplay::Impl::present(bool paced) {
     drawSource(source);
     const Picture* shown = &source;
     if (source.height != height) {
-      window::stretchRows(source, height, stretched);
+      stretchRows(source, height, stretched);
       shown = &stretched;
     }
     if (!texture || textureHeight != shown->height) {

@@ -4,8 +4,9 @@
 // The text screen is drawn from the cells with the 8 x 16 font (640 x 400), the graphics
 // screen from the framebuffer (640 x 480); both fill the 4:3 frame of a monitor, scaled by a
 // whole number where it fits. Alt+Enter or F11 toggle full screen, PrtSc saves the screen as
-// a PNG in the current folder. The picture is presented at waits and during delays at most
-// about 60 times a second, never per write. Closing the window ends the program at once.
+// a PNG in the current folder (or the one the settings name). The picture is presented at waits
+// and during delays at most about 60 times a second, never per write. Closing the window ends
+// the program at once.
 #pragma once
 
 #include <cstdint>
@@ -80,6 +81,9 @@ struct WindowSettings {
   std::string programName;     // "kestrel", "plover_a": the window title and PrtSc file names
   bool demonstration = false;  // kestrel: the title says so until the keyboard takes over
   bool mute = false;           // no sound
+  // Where PrtSc saves, when not the program's current folder (which may not be the user's);
+  // the title then says the whole path.
+  std::string pictureFolder;
 };
 
 // Opens the window for this machine. nullptr, with the reason, when no display can be opened

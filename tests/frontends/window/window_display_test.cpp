@@ -195,6 +195,23 @@ TEST_F(WindowDisplayTest, PrtScSavesTheScreenUnderANewNameAndSaysSo) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "someone else's");
 }
 
+TEST_F(WindowDisplayTest, PrtScSavesInTheFolderItIsGivenAndTheTitleSaysWhere) {
+  SKIP_WITHOUT_XDOTOOL();
+  testing_support::TempFolder pictures;
+  WindowRun run("window_test_prtsc_away", false, pictures.path().string());
+  ASSERT_TRUE(run.window);
+  drawTextScreen(run.machine.console);
+  run.machine.waitBegins(dos::WaitKind::Key);
+  run.window->sleepFor(100);
+  run.focus();
+  ASSERT_TRUE(window_testing::run("xdotool key Print"));
+  const fs::path saved = pictures.path() / "window_test_prtsc_away-0001.png";
+  for (int i = 0; i < 100 && !fs::exists(saved); ++i) run.window->sleepFor(20);
+  ASSERT_TRUE(fs::exists(saved));
+  EXPECT_FALSE(fs::exists(run.folder.path() / "window_test_prtsc_away-0001.png"));
+  EXPECT_EQ(run.window->title(), "window_test_prtsc_away - screen saved to " + saved.string());
+}
+
 TEST_F(WindowDisplayTest, ClosingTheWindowEndsTheProgramAtOnce) {
   for (const bool quit : {false, true}) {
     WindowRun run("window_test_close");
@@ -260,7 +277,7 @@ TEST(WindowDisplayOpen, WithoutADisplayThereIsNoWindowAndTheReasonIsGiven) {
   frontends::WindowHost host;
   dos::Machine machine(window_testing::realTime(folder), host);
   std::string reason;
-  EXPECT_EQ(frontends::openWindowDisplay(machine, {"kestrel", true, false}, reason), nullptr);
+  EXPECT_EQ(frontends::openWindowDisplay(machine, {"kestrel", true, false, {}}, reason), nullptr);
   EXPECT_NE(reason.find("no window display"), std::string::npos) << reason;
 }
 

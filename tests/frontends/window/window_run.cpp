@@ -34,10 +34,11 @@ dos::MachineOptions realTime(const testing_support::TempFolder& folder) {
   return o;
 }
 
-WindowRun::WindowRun(std::string programName, bool demonstration)
+WindowRun::WindowRun(std::string programName, bool demonstration, std::string pictureFolder)
     : name(std::move(programName)), machine(realTime(folder), host) {
   std::string reason;
-  window = frontends::openWindowDisplay(machine, {name, demonstration, false}, reason);
+  window =
+      frontends::openWindowDisplay(machine, {name, demonstration, false, pictureFolder}, reason);
   if (!window) {
     ADD_FAILURE() << "no window: " << reason;
     return;

@@ -39,7 +39,8 @@ dos::MachineOptions realTime(const testing_support::TempFolder& folder);
 
 // A program's machine shown in a window, on the real clock, wired as the launcher does.
 struct WindowRun {
-  explicit WindowRun(std::string programName, bool demonstration = false);
+  explicit WindowRun(std::string programName, bool demonstration = false,
+                     std::string pictureFolder = {});
   // The window's name in X, for xdotool.
   std::string search() const;
   void focus() const;
