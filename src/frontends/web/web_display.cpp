@@ -171,15 +171,17 @@ void WebDisplay::toneOn(int hz) {
   toneOpen_ = true;
 }
 
-void WebDisplay::toneOff() {
-  if (!toneOpen_) return;
-  page_.toneOff();
-  toneOpen_ = false;
-}
+// The tone that toneOn started ends in toneSounded, which also brings the bell.
+void WebDisplay::toneOff() {}
 
 void WebDisplay::toneSounded(int hz, std::int64_t, std::int64_t lengthMs) {
-  if (virtualClock() || toneOpen_) return;
-  page_.beep(hz, static_cast<int>(std::clamp<std::int64_t>(lengthMs, 0, 1000)));  // the bell
+  if (virtualClock()) return;
+  if (toneOpen_) {
+    page_.toneOff();
+    toneOpen_ = false;
+  } else {
+    page_.beep(hz, static_cast<int>(std::clamp<std::int64_t>(lengthMs, 0, 1000)));
+  }
 }
 
 std::optional<std::uint8_t> WebDisplay::nextKey() {
@@ -225,7 +227,8 @@ void WebDisplay::sleepFor(int ms) {
 void WebDisplay::finish(int status, const std::string& message) {
   ended_ = true;
   keys_.clear();
-  if (toneOpen_) toneOff();
+  if (toneOpen_) page_.toneOff();
+  toneOpen_ = false;
   present(false);
   page_.programEnded(status, message);
 }
