@@ -1,10 +1,11 @@
-#include "frontends/launcher.h"
 #include "shell/kestrel.h"
+
+#include "frontends/launcher.h"
 
 int main(int argc, char** argv) {
   ProgramInfo info{"kestrel",
                    "post-processor of the convection solver's result files, played from the "
                    "key script protokol.dem in the current folder",
-                   false, true};
+                   true, true};
   return launch(argc, argv, info, [](dos::Machine& machine) { return runKestrel(machine); });
 }

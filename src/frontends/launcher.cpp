@@ -141,7 +141,8 @@ int launch(int argc, char** argv, const ProgramInfo& info,
   }
   const frontends::Options& options = parsed.options;
   if (options.help) {
-    std::fputs(frontends::helpText(info.name, info.description, info.keyboardFromStdinWhenHeadless)
+    std::fputs(frontends::helpText(info.name, info.description, info.keyboardFromStdinWhenHeadless,
+                                   info.demonstration)
                    .c_str(),
                stdout);
     return 0;

@@ -12,8 +12,8 @@ class Machine;
 struct ProgramInfo {
   std::string name;         // "kestrel", "plover_a", ...
   std::string description;  // one line for --help
-  // Headless keyboard: true reads key bytes from standard input (the viewer); false has no
-  // keyboard at all (kestrel, whose keys come from its script).
+  // Headless keyboard: true reads key bytes from standard input (the viewer from the start,
+  // kestrel once its script is used up); false has no keyboard at all.
   bool keyboardFromStdinWhenHeadless = false;
   // The program plays a recorded script (the window title says so until the keyboard takes
   // over).

@@ -124,7 +124,7 @@ const char* displayName(Display display) {
 }
 
 std::string helpText(const std::string& programName, const std::string& description,
-                     bool keysFromStdinWhenHeadless) {
+                     bool keysFromStdinWhenHeadless, bool afterScript) {
   std::string text = "Usage: " + programName + " [OPTION]...\n" + programName + ": " + description +
                      ".\n\nOptions:\n";
   text +=
@@ -145,10 +145,22 @@ std::string helpText(const std::string& programName, const std::string& descript
       "\nCtrl+C ends the program (exit status 130).\n"
       "In a terminal the graphics screen is a sixel image where the terminal says it shows\n"
       "them, else half-block characters; SUITE_TERMINAL_PICTURES=sixel or =blocks decides.\n";
-  if (keysFromStdinWhenHeadless) {
+  if (afterScript) {
     text +=
-        "\nHeadless, the keys are read from standard input, one byte per key (an extended\n"
+        "\nOnce the key script is used up, the keyboard takes over: a key is a key press, and\n"
+        "a number or a text is a line typed and ended with Enter (Backspace edits; several\n"
+        "numbers may stand on one line).\n";
+  }
+  if (keysFromStdinWhenHeadless) {
+    text += afterScript ? "Headless, those keys are read from standard input"
+                        : "\nHeadless, the keys are read from standard input";
+    text +=
+        ", one byte per key (an extended\n"
         "key is the byte 0 followed by its code: 72 up, 80 down, 75 left, 77 right, 59 F1).\n";
+    if (afterScript)
+      text +=
+          "A number or a text is a line of bytes ended by CR (13); at the end of standard input\n"
+          "the program stops with status 1.\n";
   }
   return text;
 }

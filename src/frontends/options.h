@@ -40,8 +40,8 @@ Display defaultDisplay();
 
 const char* displayName(Display display);
 
-// The --help text.
+// The --help text. afterScript: the keyboard is read only once the key script is used up.
 std::string helpText(const std::string& programName, const std::string& description,
-                     bool keysFromStdinWhenHeadless);
+                     bool keysFromStdinWhenHeadless, bool afterScript = false);
 
 }  // namespace frontends

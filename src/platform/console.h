@@ -58,6 +58,8 @@ class Console {
   void moveCursor(int column, int row);
   int cursorColumn() const { return cursorX_ - winLeft_ + 1; }
   int cursorRow() const { return cursorY_ - winTop_ + 1; }
+  // Columns of the text window.
+  int windowWidth() const { return winRight_ - winLeft_ + 1; }
   // Screen position of the cursor, 1-based.
   int screenCursorColumn() const { return cursorX_; }
   int screenCursorRow() const { return cursorY_; }

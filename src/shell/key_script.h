@@ -1,10 +1,12 @@
-// The key script: kestrel never reads the keyboard; every key, number and text comes from
-// "protokol.dem", read once from its start, each key after the pause written next to it.
+// The key script: every key, number and text comes from "protokol.dem", read once from its
+// start, each key after the pause written next to it. Once the script is used up the keyboard
+// takes over: a key is a key press, a number or a text a line typed at the keyboard.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/text_file.h"
 
@@ -26,11 +28,15 @@ class KeyScript {
   std::uint8_t readScriptKey();
   // Reads a pause line and returns true: a wait for any key.
   bool scriptKeyPressed();
-  // The next real token, on this line or a later one.
+  // The next real token, on this line or a later one. After the script: the next number of
+  // a line typed at the keyboard (several may stand on one line; a line that does not parse
+  // is asked for again).
   double readScriptReal();
   // The characters up to the line end, at most maxLength; the position stays before it.
+  // After the script: a line typed at the keyboard.
   std::string readScriptText(std::size_t maxLength);
-  // Past the next line end; at the end of the script nothing.
+  // Past the next line end; at the end of the script nothing (the rest of a typed line of
+  // numbers is dropped).
   void skipScriptLine();
 
   // True once the script has nothing left but blanks and line ends.
@@ -41,7 +47,15 @@ class KeyScript {
   // The script has ended where a key was wanted: the keyboard takes over (or, with no
   // keyboard, the program ends).
   std::uint8_t keyAfterScript();
+  // A line typed at the keyboard, echoed at the cursor: Backspace takes back the last
+  // character, Enter ends the line (the cursor stays after the text). At most maxLength
+  // characters, and no more than the rest of the cursor's row holds, so the line never wraps.
+  std::string typeLine(std::size_t maxLength);
+  // Lines typed until one holds numbers only; the line is then ended on the screen.
+  std::vector<double> typeNumberLine();
 
   dos::Machine& machine_;
   dos::TextFile file_;
+  std::vector<double> typedNumbers_;  // of the last line typed, from typedNumbersUsed_ on
+  std::size_t typedNumbersUsed_ = 0;
 };

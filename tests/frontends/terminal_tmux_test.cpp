@@ -51,14 +51,6 @@ bool haveTmux() {
   return status == 0;
 }
 
-// The built program, or empty when the tests do not run from the build.
-std::string builtProgram(const std::string& name) {
-  const char* dir = std::getenv("SUITE_BUILD_DIR");
-  if (dir == nullptr) return {};
-  const fs::path path = fs::path(dir) / "src" / name;
-  return fs::exists(path) ? path.string() : std::string();
-}
-
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(text);
@@ -205,8 +197,7 @@ const std::string kEnv = "env SUITE_TERMINAL_PICTURES=blocks ";
 
 TEST(TerminalInTmux, PaneShowsTheTextScreenOfTheSnapshot) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
-  const std::string kestrel = builtProgram("kestrel");
-  if (kestrel.empty()) GTEST_SKIP() << "no built kestrel (SUITE_BUILD_DIR unset or wrong)";
+  const std::string kestrel = KESTREL_PROGRAM;  // built before the tests
   testing_support::TempFolder folder;
   // Down twice through the menu, then a long pause: the screen stands.
   folder.write("protokol.dem", "200 #0\r\n200 #80\r\n200 #0\r\n200 #80\r\n60000 #27\r\n");
@@ -276,8 +267,7 @@ frontends::IndexedPicture readSnapshotPicture(const fs::path& path) {
 
 TEST(TerminalInTmux, PictureAsHalfBlocksThenTheTextScreenAgain) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
-  const std::string plover = builtProgram("plover_a");
-  if (plover.empty()) GTEST_SKIP() << "no built plover_a (SUITE_BUILD_DIR unset or wrong)";
+  const std::string plover = PLOVER_A_PROGRAM;  // built before the tests
   testing_support::TempFolder folder;
   for (int t = 1; t <= 7; ++t) {
     folder.write("TT" + std::to_string(t), "TOPIC " + std::to_string(t) + "\r\n");
@@ -347,8 +337,7 @@ TEST(TerminalInTmux, PictureAsHalfBlocksThenTheTextScreenAgain) {
 
 TEST(TerminalInTmux, CtrlCLeavesTheTerminalAsItWas) {
   if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
-  const std::string kestrel = builtProgram("kestrel");
-  if (kestrel.empty()) GTEST_SKIP() << "no built kestrel (SUITE_BUILD_DIR unset or wrong)";
+  const std::string kestrel = KESTREL_PROGRAM;  // built before the tests
   testing_support::TempFolder folder;
   folder.write("protokol.dem", "60000 #27\r\n");
   const HeadlessRun headless = runHeadless(kestrel, folder.path());

@@ -12,6 +12,7 @@ using testing_support::screenRow;
 using testing_support::trimmed;
 
 struct EngineRun {
+  explicit EngineRun(std::string keys = {}) : tm(std::move(keys)) {}
   testing_support::TestMachine tm;
   KeyScript script{tm.machine};
   ProgramState state;
@@ -87,6 +88,32 @@ TEST(GraphEngine, AbscissaFromTheScriptAndGoAheadIgnoresOtherKeys) {
   EXPECT_FALSE(run.tm.machine.graphics.active());
   EXPECT_TRUE(run.tm.log.tones.empty());  // Esc: no picture
   EXPECT_EQ(run.script.readScriptKey(), 'z');
+}
+
+TEST(GraphEngine, OnceTheScriptIsUsedUpTheRangesAreTypedAtTheKeyboard) {
+  // A key that is not Enter, then the two abscissa limits on one line; Enter keeps the
+  // proposed minima; a key, then the maxima of both curves, one of them corrected.
+  EngineRun run("x0 2\r\ry3 4\b6\r");
+  run.add(0, {0.5, 1});
+  run.add(4, {0.25, 3});
+  run.table.finish();
+  run.script.openText("");
+  GraphEngine e{.table = run.table, .curves = 2};
+  ASSERT_TRUE(analyseRecords(run.k, e));
+  askAxisRanges(run.k, e);
+  EXPECT_DOUBLE_EQ(e.abscissaMin, 0);
+  EXPECT_DOUBLE_EQ(e.abscissaMax, 2);
+  EXPECT_DOUBLE_EQ(e.ordinateMin[1], 0);
+  EXPECT_DOUBLE_EQ(e.ordinateMax[1], 3);
+  EXPECT_DOUBLE_EQ(e.ordinateMax[2], 6);
+  EXPECT_FALSE(run.tm.host.keyReady());
+  // Each typed line stands under its proposal, and the next text follows on a new line.
+  int row = 1;
+  while (row < 25 && run.row(row).rfind("<ENTER> - ", 0) != 0) ++row;
+  ASSERT_LT(row, 24);
+  EXPECT_EQ(run.row(row + 1), "0 2");
+  EXPECT_EQ(run.row(row + 2), "Задайте миним. и максим. значения ординат");
+  EXPECT_EQ(run.row(24), "3 6");
 }
 
 }  // namespace

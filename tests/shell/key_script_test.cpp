@@ -88,8 +88,9 @@ TEST(KeyScript, NumbersAndTexts) {
   EXPECT_EQ(script.readScriptText(255), "last");
   script.skipScriptLine();
   script.skipScriptLine();  // at the end: nothing
-  EXPECT_DOUBLE_EQ(script.readScriptReal(), 0.0);
-  EXPECT_EQ(script.readScriptText(10), "");
+  EXPECT_TRUE(script.exhausted());
+  EXPECT_TRUE(t.log.waits.empty());                               // nothing came from the keyboard
+  EXPECT_EQ(t.machine.console.rowText(1), std::string(80, ' '));  // and nothing was echoed
 }
 
 TEST(KeyScript, BadTokensStopWithCode106) {
@@ -139,6 +140,116 @@ TEST(KeyScript, WhenTheScriptEndsTheKeyboardTakesOver) {
   EXPECT_EQ(t.log.waits.back().kind, dos::WaitKind::Keyboard);
   try {
     script.readScriptKey();  // no keys left: the program ends, it never spins
+    FAIL();
+  } catch (const dos::RunTimeStop& stop) {
+    EXPECT_FALSE(stop.isRuntimeError());
+    EXPECT_EQ(stop.code(), 1);
+  }
+}
+
+// After the script, numbers and texts are lines typed at the keyboard, echoed at the cursor.
+struct Step {
+  char op;  // 'R' a real, 'T' a text (at most max), 'K' a key, 'S' skipScriptLine
+  double real = 0;
+  std::string text = {};
+  std::size_t max = 255;
+};
+
+struct TypedCase {
+  const char* name;
+  const char* script;
+  std::string keys;
+  std::vector<Step> steps;
+  std::vector<std::string> rows;  // screen rows 3 onwards (row 3 from column 5), trimmed
+  std::size_t bells = 0;
+};
+
+TEST(KeyScript, AfterTheScriptNumbersAndTextsAreLinesTypedAtTheKeyboard) {
+  const TypedCase cases[] = {
+      {"a real", "", "2.5\r", {{'R', 2.5}}, {"2.5"}},
+      {"two reals on one line", "", "0 2\r", {{'R', 0}, {'R', 2}, {'S'}}, {"0 2"}},
+      {"two reals on two lines", "", "-1\r1e2\r", {{'R', -1}, {'R', 100}}, {"-1", "1e2"}},
+      {"the first from the script, the second typed", "7\r\n", "8\r", {{'R', 7}, {'R', 8}}, {"8"}},
+      {"a key, then the line",
+       "",
+       "x0 2\rq",
+       {{'K', 0, "x"}, {'R', 0}, {'R', 2}, {'S'}, {'K', 0, "q"}},
+       {"0 2"}},
+      {"the rest of a line is dropped at the line skip",
+       "",
+       "1 2 3\rz",
+       {{'R', 1}, {'R', 2}, {'S'}, {'K', 0, "z"}},
+       {"1 2 3"}},
+      {"a text", "", "Hello world\r", {{'T', 0, "Hello world"}}, {"Hello world"}},
+      {"Enter alone is an empty text", "", "\r", {{'T', 0, ""}}, {""}},
+      {"a text keeps its maximum", "", "abcdef\r", {{'T', 0, "abc", 3}}, {"abc"}},
+      {"Backspace takes back a character", "", "12\b3\r", {{'R', 13}}, {"13"}},
+      {"Backspace on nothing does nothing", "", "\b\b9\b8\r", {{'T', 0, "8"}}, {"8"}},
+      {"extended keys type nothing", "", std::string("4\0H\0K5\r", 7), {{'R', 45}}, {"45"}},
+      {"a line that does not parse is asked again", "", "abc\r1 x\r\r7\r", {{'R', 7}}, {"7"}, 3},
+      {"a token of more than 64 characters does not parse",
+       "",
+       std::string(65, '1') + "\r3\r",
+       {{'R', 3}},
+       {"3"},
+       1},
+      {"the line skip alone reads nothing", "", "k", {{'S'}, {'K', 0, "k"}}, {""}},
+      {"a blank line left in the script is its empty text",
+       "\r\n",
+       "",
+       {{'T', 0, ""}, {'S'}},
+       {""}},
+  };
+  for (const TypedCase& c : cases) {
+    TestMachine t(c.keys);
+    KeyScript script(t.machine);
+    script.openText(c.script);
+    t.machine.console.moveCursor(5, 3);
+    for (const Step& step : c.steps) {
+      switch (step.op) {
+        case 'R':
+          EXPECT_DOUBLE_EQ(script.readScriptReal(), step.real) << c.name;
+          break;
+        case 'T':
+          EXPECT_EQ(script.readScriptText(step.max), step.text) << c.name;
+          break;
+        case 'K':
+          EXPECT_EQ(script.readScriptKey(), static_cast<std::uint8_t>(step.text[0])) << c.name;
+          break;
+        default:
+          script.skipScriptLine();
+          break;
+      }
+    }
+    for (std::size_t r = 0; r < c.rows.size(); ++r)
+      EXPECT_EQ(testing_support::trimmed(
+                    testing_support::screenRow(t.machine.console, 3 + static_cast<int>(r))),
+                testing_support::trimmed((r == 0 ? "    " : "") + c.rows[r]))
+          << c.name;
+    EXPECT_EQ(t.log.tones.size(), c.bells) << c.name;
+    EXPECT_EQ(t.host.keyReady(), false) << c.name << ": every key typed was used";
+  }
+}
+
+TEST(KeyScript, ATypedLineStaysOnItsRowAndEndsItOnEnter) {
+  TestMachine t(std::string(100, '9') + "\r");
+  KeyScript script(t.machine);
+  script.openText("");
+  t.machine.console.moveCursor(71, 25);
+  EXPECT_DOUBLE_EQ(script.readScriptReal(), 999999999.0);  // nine fit before column 80
+  // Enter ended the line: the screen scrolled up and the cursor stands on a new row.
+  EXPECT_EQ(testing_support::trimmed(testing_support::screenRow(t.machine.console, 24)),
+            std::string(70, ' ') + "999999999");
+  EXPECT_EQ(t.machine.console.cursorColumn(), 1);
+  EXPECT_EQ(t.machine.console.cursorRow(), 25);
+}
+
+TEST(KeyScript, AtTheEndOfTheKeyboardALineStopsTheProgram) {
+  TestMachine t("12");
+  KeyScript script(t.machine);
+  script.openText("");
+  try {
+    script.readScriptReal();
     FAIL();
   } catch (const dos::RunTimeStop& stop) {
     EXPECT_FALSE(stop.isRuntimeError());

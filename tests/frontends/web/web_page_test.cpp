@@ -61,11 +61,9 @@ fs::path siteFolder() {
   return fs::path(SUITE_SOURCE_FOLDER) / "build-web" / "site";
 }
 
+// The native programs of this build.
 std::string builtProgram(const std::string& name) {
-  const char* dir = std::getenv("SUITE_BUILD_DIR");
-  if (dir == nullptr) return {};
-  const fs::path path = fs::path(dir) / "src" / name;
-  return fs::exists(path) ? path.string() : std::string();
+  return name == "kestrel" ? KESTREL_PROGRAM : PLOVER_A_PROGRAM;
 }
 
 class WebPageTest : public ::testing::Test {
@@ -78,7 +76,6 @@ class WebPageTest : public ::testing::Test {
     if (!fs::exists(std::getenv("SUITE_CHROMIUM") ? std::getenv("SUITE_CHROMIUM")
                                                   : "/usr/bin/chromium"))
       missing = "no chromium";
-    if (builtProgram("kestrel").empty()) missing = "no built programs (SUITE_BUILD_DIR)";
     if (!missing.empty()) {
       if (required) FAIL() << missing;
       GTEST_SKIP() << missing;
