@@ -10,6 +10,7 @@ packages=(
   console-setup-linux
   xvfb tmux imagemagick xdotool
   clang libclang-rt-14-dev clang-tidy cppcheck
+  emscripten node-acorn nodejs chromium
 )
 if [ -n "${SUITE_EXTRA_PACKAGES:-}" ]; then
   read -r -a extra <<<"$SUITE_EXTRA_PACKAGES"

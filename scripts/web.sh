@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${WEB_DIR:-build-web}"
+./scripts/setup.sh
 # Debian's emscripten runs its JavaScript tools with node and finds acorn through NODE_PATH.
 for dir in /usr/share/nodejs /usr/lib/nodejs; do
   if [ -d "$dir/acorn" ]; then
