@@ -14,9 +14,10 @@ for dir in /usr/share/nodejs /usr/lib/nodejs; do
   fi
 done
 # The font tables come from the native generator.
-cmake -S . -B "$out/native" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B "$out/native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+  -DSUITE_WINDOW=OFF >/dev/null
 cmake --build "$out/native" --target font_tables
-emcmake cmake -S . -B "$out/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S . -B "$out/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSUITE_WERROR=ON \
   -DSUITE_FONT_SOURCE="$PWD/$out/native/generated/fonts_data.cpp" \
   -DSUITE_SITE_DIR="$PWD/$out/site" >/dev/null
 cmake --build "$out/wasm"

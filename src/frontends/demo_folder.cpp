@@ -6,6 +6,11 @@
 #include <filesystem>
 #include <system_error>
 
+// Where the demonstration folder lies, seen from the programs' folder (the build sets it).
+#ifndef SUITE_DEMO_FROM_BIN
+#define SUITE_DEMO_FROM_BIN "../share/kestrel/demo"
+#endif
+
 namespace frontends {
 
 namespace fs = std::filesystem;

@@ -7,11 +7,6 @@
 
 namespace frontends {
 
-// Where the demonstration folder lies, seen from the folder of the executable.
-#ifndef SUITE_DEMO_FROM_BIN
-#define SUITE_DEMO_FROM_BIN "../share/kestrel/demo"
-#endif
-
 struct DemoFolder {
   std::string path;   // absolute; empty when not found
   std::string error;  // why not, naming the place looked at
@@ -19,7 +14,7 @@ struct DemoFolder {
 
 // The folder `relative` from the folder that holds `executable`.
 DemoFolder findDemoFolder(const std::string& executable, const std::string& relative);
-// The same for this process's executable and SUITE_DEMO_FROM_BIN.
+// The same for this process's executable and the installed layout (SUITE_DEMO_FROM_BIN).
 DemoFolder findDemoFolder();
 
 // Where the window saves its PrtSc pictures when the program's own folder is not the user's:

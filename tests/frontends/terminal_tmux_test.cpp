@@ -2,7 +2,6 @@
 // captured pane is held against what a headless run of the same input recorded.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "frontends/launch_helpers.h"
 #include "frontends/terminal_picture.h"
 #include "platform/graphics.h"
+#include "support/shell.h"
 #include "support/test_machine.h"
 #include "viewer/viewer_fixture.h"
 
@@ -24,26 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-// Runs a shell command; its standard output, and its exit status in status.
-std::string shell(const std::string& command, int* status = nullptr) {
-  std::string out;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    if (status) *status = -1;
-    return out;
-  }
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  const int raw = ::pclose(pipe);
-  if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return out;
-}
+using testing_support::quoted;
+using testing_support::shell;
 
 bool haveTmux() {
   int status = 0;

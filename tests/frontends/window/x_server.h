@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/shell.h"
+
 namespace window_testing {
 
 // True when the program is found on PATH.
@@ -52,7 +54,6 @@ bool writePng(const std::string& path, const Image& image);
 
 // Runs a shell command, quietly; true when it succeeded.
 bool run(const std::string& command);
-// Quotes for the shell.
-std::string quoted(const std::string& text);
+using testing_support::quoted;
 
 }  // namespace window_testing
