@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and plays the demonstration in demo/: in the terminal when
-# there is one, otherwise headless, with a summary of what it showed.
+# Sets up what is missing, builds kestrel, and plays the demonstration in demo/. With a terminal
+# on standard output kestrel picks its display itself: a window when a graphical display is
+# there, else the terminal. Otherwise (or with SUITE_HEADLESS=1) it plays headless, and this
+# prints a summary of what it showed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh

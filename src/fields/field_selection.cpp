@@ -4,6 +4,7 @@
 #include "fields/field_visit.h"
 #include "platform/code_page_866.h"
 #include "shell/kestrel.h"
+#include "shell/printable_name.h"
 
 using namespace field_keys;
 
@@ -12,7 +13,7 @@ std::string defaultCaption(const FieldVisit& v) {
   caption += ' ';
   caption += v.k.state.fields.timeText;
   caption += ' ';
-  caption += v.k.state.display.sf;
+  caption += printableName(v.k.state.display.sf);
   if (caption.size() > 40) caption.resize(40);
   return caption;
 }

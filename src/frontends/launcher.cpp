@@ -3,34 +3,29 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <memory>
 #include <new>
 #include <optional>
+#include <span>
 
+#include "frontends/built_frontends.h"
 #include "frontends/demo_folder.h"
-#include "frontends/headless_host.h"
+#include "frontends/frontend.h"
 #include "frontends/options.h"
 #include "frontends/snapshot_recorder.h"
-#include "frontends/terminal_display.h"
-#include "frontends/terminal_host.h"
-#include "frontends/terminal_session.h"
 #include "platform/machine.h"
 #include "platform/run_time_stop.h"
-#ifdef SUITE_HAVE_SDL2
-#include "frontends/window/window_display.h"
-#endif
 
 namespace {
 
-using frontends::Display;
+using frontends::FrontendFactory;
 
 // The code DOS programs stopped with when the heap ran out.
 constexpr int kOutOfMemoryStatus = 203;
 
 struct Outcome {
   int status = 0;
-  std::string message;             // for standard error, once the terminal is back in order
-  bool windowUnavailable = false;  // no program ran: the window could not be opened
+  std::string message;      // for standard error, once the terminal is back in order
+  bool notStarted = false;  // no program ran: the frontend could not start
 };
 
 // The folder the program runs in, and where the window saves its pictures (empty: there too).
@@ -39,67 +34,43 @@ struct Folders {
   std::string pictures;
 };
 
-Outcome runProgram(const frontends::Options& options, const Folders& folders, Display display,
-                   const ProgramInfo& info, const std::function<int(dos::Machine&)>& program) {
+// A host path for standard error: its control bytes as "?", so it cannot act on the terminal.
+std::string shownPath(std::string path) {
+  for (char& c : path)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return path;
+}
+
+// One line for a person: the file, where it was looked for, and what to do.
+std::string missingFileAdvice(const std::string& program, const dos::RunTimeStop::MissingFile& m,
+                              bool demo) {
+  std::string line =
+      program + ": " + shownPath(m.name) + " is missing in " + shownPath(m.folder) + "; ";
+  if (demo) return line + "the installed demonstration folder is incomplete: install it again";
+  return line + "run " + program + " from the demonstration folder, or run " + program + " --demo";
+}
+
+Outcome runProgram(const frontends::Options& options, const Folders& folders,
+                   const FrontendFactory& factory, const ProgramInfo& info,
+                   const std::function<int(dos::Machine&)>& program) {
+  frontends::FrontendStart start =
+      factory.start({info.name, info.demonstration, info.keyboardFromStdinWhenHeadless,
+                     options.mute || options.fast, folders.pictures});
+  if (!start) return {2, info.name + ": " + start.error, true};
+  frontends::Frontend& frontend = *start.started;
+
   dos::MachineOptions machineOptions;
   machineOptions.virtualClock = options.fast;
   machineOptions.graphicsHardware = !options.noGraphics;
   machineOptions.currentDirectory = folders.program;
-
-  std::unique_ptr<frontends::TerminalSession> session;
-  std::unique_ptr<dos::Host> host;
-  frontends::TerminalHost* terminalHost = nullptr;
-  switch (display) {
-    case Display::Terminal: {
-      session = std::make_unique<frontends::TerminalSession>(STDIN_FILENO, STDOUT_FILENO);
-      auto keys = std::make_unique<frontends::TerminalHost>(STDIN_FILENO, session.get());
-      terminalHost = keys.get();
-      host = std::move(keys);
-      break;
-    }
-    case Display::Headless:
-      if (info.keyboardFromStdinWhenHeadless) {
-        host = std::make_unique<frontends::ByteKeysHost>(STDIN_FILENO);
-      } else {
-        host = std::make_unique<dos::NoKeysHost>();
-      }
-      break;
-    case Display::Window:
-#ifdef SUITE_HAVE_SDL2
-      // The machine needs its host before the window can be opened on it.
-      host = std::make_unique<frontends::WindowHost>();
-      break;
-#else
-      return {2, info.name + ": no window display in this build"};
-#endif
-  }
-
-  dos::Machine machine(machineOptions, *host);
+  dos::Machine machine(machineOptions, frontend.host());
   std::optional<frontends::SnapshotRecorder> recorder;
   if (!options.snapshotDir.empty()) {
     recorder.emplace(machine, options.snapshotDir);
     if (!recorder->ok()) return {2, info.name + ": " + recorder->error()};
     machine.addObserver(&*recorder);
   }
-#ifdef SUITE_HAVE_SDL2
-  std::unique_ptr<frontends::WindowDisplay> window;  // outlives machine.end()
-  if (display == Display::Window) {
-    std::string reason;
-    window = frontends::openWindowDisplay(
-        machine, {info.name, info.demonstration, options.mute || options.fast, folders.pictures},
-        reason);
-    if (!window) return {2, info.name + ": " + reason, true};
-    static_cast<frontends::WindowHost&>(*host).attach(window.get());
-    machine.addObserver(window.get());
-  }
-#endif
-  std::optional<frontends::TerminalDisplay> terminal;
-  if (display == Display::Terminal) {
-    terminal.emplace(machine, STDOUT_FILENO, session.get(), frontends::TerminalDisplay::SizeQuery{},
-                     frontends::chooseTerminalPictures(*terminalHost, STDIN_FILENO, STDOUT_FILENO));
-    machine.addObserver(&*terminal);
-    terminalHost->onResize([&terminal] { terminal->present(); });
-  }
+  frontend.attach(machine);
 
   Outcome outcome;
   try {
@@ -111,6 +82,8 @@ Outcome runProgram(const frontends::Options& options, const Folders& folders, Di
       machine.console.write(stop.line());
       machine.console.endLine();
       outcome.message = stop.line();
+      if (const auto& missing = stop.missingFile())
+        outcome.message += "\n" + missingFileAdvice(info.name, *missing, options.demo);
     } else {
       outcome.message = info.name + ": " + stop.line();
     }
@@ -124,8 +97,7 @@ Outcome runProgram(const frontends::Options& options, const Folders& folders, Di
     outcome.status = kOutOfMemoryStatus;
     outcome.message = info.name + ": out of memory";
   }
-  if (terminal) terminal->finish();
-  if (session) session->restore();
+  frontend.finish();
   return outcome;
 }
 
@@ -140,11 +112,13 @@ int launch(int argc, char** argv, const ProgramInfo& info,
     return 2;
   }
   const frontends::Options& options = parsed.options;
+  const std::span<const FrontendFactory> built = frontends::builtFrontends();
   if (options.help) {
-    std::fputs(frontends::helpText(info.name, info.description, info.keyboardFromStdinWhenHeadless,
-                                   info.demonstration)
-                   .c_str(),
-               stdout);
+    std::fputs(
+        frontends::helpText(info.name, info.description, info.keyboardFromStdinWhenHeadless,
+                            frontends::findFrontend(built, "window") != nullptr, info.demonstration)
+            .c_str(),
+        stdout);
     return 0;
   }
   if (options.version) {
@@ -160,21 +134,25 @@ int launch(int argc, char** argv, const ProgramInfo& info,
     }
     folders = {demo.path, frontends::userPictureFolder()};
   }
-  const Display display = options.display.value_or(frontends::defaultDisplay());
-  if (display == Display::Window && !frontends::windowFrontendBuilt()) {
+  const FrontendFactory* factory = options.display
+                                       ? frontends::findFrontend(built, *options.display)
+                                       : frontends::defaultFrontend(built);
+  if (!factory) {
     std::fprintf(stderr,
-                 "%s: this build has no window display; use --display=terminal or "
+                 "%s: this build has no %s display; use --display=terminal or "
                  "--display=headless\n",
-                 info.name.c_str());
+                 info.name.c_str(), options.display ? options.display->c_str() : "default");
     return 2;
   }
   std::fflush(stdout);
-  Outcome outcome = runProgram(options, folders, display, info, program);
-  if (outcome.windowUnavailable && !options.display) {
-    // The window was only the default: go on in the terminal or headless instead.
-    outcome = runProgram(options, folders,
-                         frontends::chooseDisplay(false, false, ::isatty(STDOUT_FILENO) == 1), info,
-                         program);
+  Outcome outcome = runProgram(options, folders, *factory, info, program);
+  while (outcome.notStarted && !options.display) {
+    // That display was only the default: go on with the next one there is (the window's
+    // next are the terminal, then headless).
+    const auto after = static_cast<std::size_t>(factory - built.data()) + 1;
+    factory = frontends::defaultFrontend(built.subspan(after));
+    if (!factory) break;
+    outcome = runProgram(options, folders, *factory, info, program);
   }
   if (!outcome.message.empty()) std::fprintf(stderr, "%s\n", outcome.message.c_str());
   return outcome.status;

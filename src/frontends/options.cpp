@@ -1,8 +1,5 @@
 #include "frontends/options.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <string_view>
 
 namespace frontends {
@@ -22,16 +19,8 @@ Argument split(std::string_view arg) {
   return {arg.substr(0, eq), arg.substr(eq + 1), true};
 }
 
-std::optional<Display> displayNamed(std::string_view name) {
-  if (name == "window") return Display::Window;
-  if (name == "terminal") return Display::Terminal;
-  if (name == "headless") return Display::Headless;
-  return std::nullopt;
-}
-
-bool isSet(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value != nullptr && *value != '\0';
+bool isDisplayName(std::string_view name) {
+  return name == "window" || name == "terminal" || name == "headless";
 }
 
 }  // namespace
@@ -62,13 +51,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       }
       *flag = true;
     } else if (a.name == "--display") {
-      const auto display = a.hasValue ? displayNamed(a.value) : std::nullopt;
-      if (!display) {
+      if (!a.hasValue || !isDisplayName(a.value)) {
         result.error = "--display takes window, terminal or headless (--display=terminal)";
         if (a.hasValue) result.error += ", not '" + std::string(a.value) + "'";
         return result;
       }
-      o.display = display;
+      o.display = std::string(a.value);
     } else if (a.name == "--snapshots") {
       if (!a.hasValue || a.value.empty()) {
         result.error = "--snapshots needs a folder: --snapshots=DIR";
@@ -92,39 +80,8 @@ ParsedOptions parseOptions(int argc, char** argv) {
   return parseOptions(args);
 }
 
-bool windowFrontendBuilt() {
-#ifdef SUITE_HAVE_SDL2
-  return true;
-#else
-  return false;
-#endif
-}
-
-Display chooseDisplay(bool windowBuilt, bool graphicalDisplay, bool stdoutIsTerminal) {
-  if (windowBuilt && graphicalDisplay) return Display::Window;
-  if (stdoutIsTerminal) return Display::Terminal;
-  return Display::Headless;
-}
-
-Display defaultDisplay() {
-  return chooseDisplay(windowFrontendBuilt(), isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"),
-                       ::isatty(STDOUT_FILENO) == 1);
-}
-
-const char* displayName(Display display) {
-  switch (display) {
-    case Display::Window:
-      return "window";
-    case Display::Terminal:
-      return "terminal";
-    case Display::Headless:
-      return "headless";
-  }
-  return "?";
-}
-
 std::string helpText(const std::string& programName, const std::string& description,
-                     bool keysFromStdinWhenHeadless, bool afterScript) {
+                     bool keysFromStdinWhenHeadless, bool windowBuilt, bool afterScript) {
   std::string text = "Usage: " + programName + " [OPTION]...\n" + programName + ": " + description +
                      ".\n\nOptions:\n";
   text +=
@@ -132,7 +89,7 @@ std::string helpText(const std::string& programName, const std::string& descript
       "                     how the screen is shown; default: window when a graphical\n"
       "                     display is available, else terminal when standard output is a\n"
       "                     terminal, else headless (nothing shown)\n";
-  if (!windowFrontendBuilt()) text += "                     (this build has no window display)\n";
+  if (!windowBuilt) text += "                     (this build has no window display)\n";
   text +=
       "  --fast             pauses and tones take no real time\n"
       "  --snapshots=DIR    write the screen at every wait into DIR (NNNNN.txt, .attr, .png\n"

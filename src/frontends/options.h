@@ -1,4 +1,4 @@
-// The command-line options shared by every program, and the choice of display.
+// The command-line options shared by every program.
 #pragma once
 
 #include <optional>
@@ -7,15 +7,13 @@
 
 namespace frontends {
 
-enum class Display { Window, Terminal, Headless };
-
 struct Options {
-  std::optional<Display> display;  // nullopt: the default display
-  bool fast = false;               // virtual clock
-  std::string snapshotDir;         // empty: no snapshots
-  bool noGraphics = false;         // every InitGraph fails with -2
-  bool mute = false;               // no sound from the window
-  bool demo = false;               // run in the demonstration folder found beside the program
+  std::optional<std::string> display;  // a frontend's name; nullopt: the default display
+  bool fast = false;                   // virtual clock
+  std::string snapshotDir;             // empty: no snapshots
+  bool noGraphics = false;             // every InitGraph fails with -2
+  bool mute = false;                   // no sound from the window
+  bool demo = false;                   // run in the demonstration folder found beside the program
   bool help = false;
   bool version = false;
 };
@@ -29,19 +27,9 @@ struct ParsedOptions {
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 ParsedOptions parseOptions(int argc, char** argv);
 
-// True when this build has the window display. The one place to change when it comes.
-bool windowFrontendBuilt();
-
-// Window when it is built and a graphical display is there, else terminal when standard output
-// is a terminal, else headless.
-Display chooseDisplay(bool windowBuilt, bool graphicalDisplay, bool stdoutIsTerminal);
-// The same for this process (DISPLAY / WAYLAND_DISPLAY and standard output).
-Display defaultDisplay();
-
-const char* displayName(Display display);
-
-// The --help text. afterScript: the keyboard is read only once the key script is used up.
+// The --help text. windowBuilt: this build has the window display. afterScript: the keyboard
+// is read only once the key script is used up.
 std::string helpText(const std::string& programName, const std::string& description,
-                     bool keysFromStdinWhenHeadless, bool afterScript = false);
+                     bool keysFromStdinWhenHeadless, bool windowBuilt, bool afterScript = false);
 
 }  // namespace frontends

@@ -2,6 +2,7 @@
 
 #include "platform/code_page_866.h"
 #include "shell/kestrel.h"
+#include "shell/printable_name.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ bool analyseRecords(Kestrel& k, GraphEngine& e) {
   }
   con.moveCursor(10, 2);
   con.write("Анализ закончен  "_dos);
-  con.write(k.state.display.sf);
+  con.write(printableName(k.state.display.sf));
   con.write("            ");
   con.endLine();
   con.moveCursor(1, 6);

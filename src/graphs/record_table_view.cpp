@@ -4,6 +4,7 @@
 #include "graphs/result_file.h"
 #include "platform/code_page_866.h"
 #include "shell/kestrel.h"
+#include "shell/printable_name.h"
 
 namespace {
 constexpr std::uint8_t kEsc = 27;
@@ -16,7 +17,7 @@ void showRecordTable(Kestrel& k, const ResultHeader& header, const std::string& 
   const CurveSelection& sel = k.state.graphs.selection;
   con.clearWindow();
   con.write("Имя файла "_dos);
-  con.write(path);
+  con.write(printableName(path));
   con.write(header.title);
   con.write(" ");
   con.writeInteger(header.titleNumber);

@@ -5,6 +5,7 @@
 #include "platform/text_file.h"
 #include "shell/kestrel.h"
 #include "shell/open_failure.h"
+#include "shell/printable_name.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ BodyLineKind classifyBodyLine(std::uint8_t c1, std::uint8_t c2) {
 }
 
 bool openResultFile(Kestrel& k, dos::TextFile& file, const std::string& path) {
-  const int result = file.open(k.machine.files, path);
+  const int result = file.openHost(hostPathOfFile(k.state, k.machine.files, path));
   if (result == 0) return true;
   reportOpenFailure(k, result);
   return false;
@@ -145,7 +146,7 @@ bool readAndShowResultHeader(Kestrel& k, dos::TextFile& file, const std::string&
   HeaderReader in(k, file, path);
   c.clearWindow();
   c.write("Имя файла "_dos);
-  c.write(path);
+  c.write(printableName(path));
   c.endLine();
 
   // Line 1: the title is its first 20 characters; a shorter line is taken whole and the
@@ -243,7 +244,7 @@ void reportReadFailure(Kestrel& k, const std::string& path, std::uint64_t line,
                        const std::string& what) {
   dos::Console& c = k.console();
   c.write("Ошибка чтения файла "_dos);
-  c.write(path);
+  c.write(printableName(path));
   c.endLine();
   c.write("строка "_dos);
   c.writeInteger(static_cast<long long>(line));

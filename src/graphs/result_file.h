@@ -28,7 +28,8 @@ enum class BodyLineKind { RecordStart, Summary, FieldBlock, Other };
 // Kind of a body line by its first two characters.
 BodyLineKind classifyBodyLine(std::uint8_t c1, std::uint8_t c2);
 
-// Opens the file read-only; on failure writes the open failure report, waits one pause line
+// Opens the file read-only (the very entry the file chooser took, while path is the current
+// file it set); on failure writes the open failure report, waits one pause line
 // and returns false.
 bool openResultFile(Kestrel& k, dos::TextFile& file, const std::string& path);
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/code_page_866.h"
@@ -193,8 +194,25 @@ std::string FileSystem::hostPath(std::string_view dosPath) const {
 }
 
 int FileSystem::openForReading(std::string_view dosPath, int& fd) const {
+  return openHostForReading(hostPath(dosPath), fd);
+}
+
+std::string FileSystem::absoluteHostPath(std::string_view dosPath) const {
+  std::string path = hostPath(dosPath);
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    path = real;
+    std::free(real);
+  } else if (path.empty() || path.front() != '/') {
+    if (char* cwd = ::getcwd(nullptr, 0)) {
+      path = join(cwd, path);
+      std::free(cwd);
+    }
+  }
+  return path;
+}
+
+int FileSystem::openHostForReading(const std::string& path, int& fd) {
   fd = -1;
-  const std::string path = hostPath(dosPath);
   // Non-blocking, so that a pipe without a writer cannot hang the open; it is refused below.
   const int f = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (f < 0) return resultOfOpenError(errno, path);

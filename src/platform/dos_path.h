@@ -43,6 +43,11 @@ class FileSystem {
   // (-1 on failure): 2 the file is missing, 3 a folder on the way is missing or is not a
   // folder, 5 no permission, or not a regular file (a directory, a device, a pipe).
   int openForReading(std::string_view dosPath, int& fd) const;
+  // The same for a host path as it stands (a name taken from a listing opens exactly that
+  // entry, whatever DOS would make of its spelling).
+  static int openHostForReading(const std::string& hostPath, int& fd);
+  // The host path as an absolute path, for messages that tell a person where to look.
+  std::string absoluteHostPath(std::string_view dosPath) const;
 
  private:
   std::string current_;

@@ -11,9 +11,13 @@ InputFile::InputFile(InputFile&&) noexcept = default;
 InputFile& InputFile::operator=(InputFile&&) noexcept = default;
 
 int InputFile::open(const FileSystem& fs, std::string_view dosPath) {
+  return openHost(fs.hostPath(dosPath));
+}
+
+int InputFile::openHost(const std::string& hostPath) {
   close();
   int fd = -1;
-  const int result = fs.openForReading(dosPath, fd);
+  const int result = FileSystem::openHostForReading(hostPath, fd);
   if (result == kOk) in_ = std::make_unique<ByteReader>(fd);
   error_ = 0;
   return result;

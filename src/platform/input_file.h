@@ -20,6 +20,8 @@ class InputFile {
 
   // Opens read-only; returns the DOS result code (0, 2, 3, 5).
   int open(const FileSystem& fs, std::string_view dosPath);
+  // Opens a host path as it stands (FileSystem::openHostForReading).
+  int openHost(const std::string& hostPath);
   // Reads these bytes instead of a file (tests, fuzzing).
   void openMemory(std::string content);
   void close();

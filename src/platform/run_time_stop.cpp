@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/dos_path.h"
+
 namespace dos {
 
 namespace {
@@ -18,8 +20,24 @@ RunTimeStop::RunTimeStop(int code)
 RunTimeStop::RunTimeStop(int status, const std::string& explanation)
     : std::runtime_error(explanation), code_(status), runtimeError_(false) {}
 
+RunTimeStop::RunTimeStop(int code, MissingFile missing)
+    : std::runtime_error(runtimeErrorLine(code)),
+      code_(code),
+      runtimeError_(true),
+      missing_(std::move(missing)) {}
+
 void runTimeStop(int code) {
   throw RunTimeStop(code);
+}
+
+void runTimeStopOpening(int code, const FileSystem& files, std::string_view dosPath) {
+  if (code != kFileNotFound && code != kPathNotFound) runTimeStop(code);
+  const std::size_t slash = dosPath.find_last_of("\\/");
+  const std::string_view folder =
+      slash == std::string_view::npos ? std::string_view() : dosPath.substr(0, slash + 1);
+  const std::string_view name =
+      slash == std::string_view::npos ? dosPath : dosPath.substr(slash + 1);
+  throw RunTimeStop(code, {hostNameOf(name), files.absoluteHostPath(folder)});
 }
 
 }  // namespace dos

@@ -2,8 +2,10 @@
 // program's main(), which shows "Runtime error NNN" and returns the code as the exit status.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace dos {
 
@@ -15,7 +17,16 @@ class RunTimeStop : public std::runtime_error {
   // "Runtime error" line (keyboard input that has ended, an interrupt).
   RunTimeStop(int status, const std::string& explanation);
 
+  // A file the program needs and did not find: its name, and the folder it looked in.
+  struct MissingFile {
+    std::string name, folder;
+  };
+  // A "Runtime error" stop for a missing file: the launcher also tells a person, on
+  // standard error, which file it was, where it was looked for and what to do.
+  RunTimeStop(int code, MissingFile missing);
+
   int code() const { return code_; }
+  const std::optional<MissingFile>& missingFile() const { return missing_; }
   // True for the "Runtime error NNN" kind of stop.
   bool isRuntimeError() const { return runtimeError_; }
   // "Runtime error 002", or the explanation.
@@ -24,8 +35,14 @@ class RunTimeStop : public std::runtime_error {
  private:
   int code_;
   bool runtimeError_;
+  std::optional<MissingFile> missing_;
 };
 
 [[noreturn]] void runTimeStop(int code);
+
+class FileSystem;
+// The stop for a failed open of a file the program cannot go on without: with the code of a
+// missing file or folder (2, 3) it names the file and the folder it was looked for in.
+[[noreturn]] void runTimeStopOpening(int code, const FileSystem& files, std::string_view dosPath);
 
 }  // namespace dos

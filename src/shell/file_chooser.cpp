@@ -101,19 +101,49 @@ int findFirst(dos::DirectorySearch& search, const dos::FileSystem& files,
   return search.findFirst(ownFolder, pattern.substr(slash + 1), dos::AnyFile);
 }
 
-// Fills the grid from the search; returns the number of entries stored.
-int readListing(Kestrel& k, const std::string& pattern) {
+bool endsAFolder(const std::string& path) {
+  return path.empty() || path.back() == '\\' || path.back() == '/' || path.back() == ':';
+}
+
+std::string joinHost(std::string folder, const std::string& name) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder + name;
+}
+
+// The host folder of the entered levels: sd's folder and each level as the host spells it, so
+// a level whose name reads like another's in code page 866 lists its own entries. Empty at
+// depth 0, and where sd does not end in a folder (its last name then runs on into the first
+// level's, as the plain concatenation has it): such a listing is searched as DOS would.
+std::string enteredHostFolder(Kestrel& k) {
+  const ChooserState& c = k.state.chooser;
+  const std::string& sd = k.state.display.sd;
+  if (c.subdirDepth == 0 || !endsAFolder(sd)) return {};
+  std::string folder = k.machine.files.hostPath(sd);
+  for (int level = 0; level < c.subdirDepth; ++level)
+    folder = joinHost(folder, c.subdirHostNames[static_cast<std::size_t>(level)]);
+  return folder;
+}
+
+std::string folderPart(const std::string& pattern) {
+  const std::size_t slash = pattern.find_last_of("\\/");
+  return slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1);
+}
+
+// Fills the grid from the search of pattern in files; returns the number of entries stored.
+int readListing(Kestrel& k, const dos::FileSystem& files, const std::string& pattern) {
   ChooserState& c = k.state.chooser;
   for (auto& row : c.chooserNames) row.fill({});
   c.chooserIsDirectory.fill(false);
+  c.chooserHostNames.fill({});
   dos::DirectorySearch search;
   dos::FileSystem ownFolder;
   int count = 0;
-  for (int result = findFirst(search, k.machine.files, ownFolder, pattern);
+  for (int result = findFirst(search, files, ownFolder, pattern);
        result == dos::kOk && count < ChooserState::kCells; result = search.findNext()) {
     const dos::DirectoryEntry& entry = search.entry();
     c.chooserNames[static_cast<std::size_t>(count / kColumns)]
                   [static_cast<std::size_t>(count % kColumns)] = entry.name;
+    c.chooserHostNames[static_cast<std::size_t>(count)] = entry.hostName;
     // Only a plain directory is entered; one with further attributes is taken as a file.
     c.chooserIsDirectory[static_cast<std::size_t>(count)] = entry.attributes == dos::Directory;
     ++count;
@@ -188,7 +218,15 @@ void chooseCurrentFile(Kestrel& k) {
     const std::string pattern = s.display.sd + c.subdirPath + s.display.sc;
     writeHeader(console, pattern);
 
-    if (readListing(k, pattern) == 0) {
+    const std::string entered = enteredHostFolder(k);
+    const dos::FileSystem enteredFiles(entered);
+    const dos::FileSystem& files = entered.empty() ? k.machine.files : enteredFiles;
+    const std::string& searched = entered.empty() ? pattern : s.display.sc;
+    // The host folder whose entries are listed: a name taken there opens that very entry.
+    const std::string listedFolder = files.hostPath(folderPart(searched));
+    c.takenPath.clear();
+    c.takenHostPath.clear();
+    if (readListing(k, files, searched) == 0) {
       console.write(" Файл не найден! Нажмите любую клавишу"_dos);
       console.endLine();
       k.script.scriptKeyPressed();
@@ -208,6 +246,8 @@ void chooseCurrentFile(Kestrel& k) {
 
     readChooserKeys(k);
     s.display.sf = nameAt(c, c.chooserRow, c.chooserColumn);
+    const std::string& hostName = c.chooserHostNames[static_cast<std::size_t>(
+        entryNumber(c.chooserRow, c.chooserColumn) - 1)];
     const bool directory = isDirectoryCell(c, c.chooserRow, c.chooserColumn);
     if (directory) {
       if (c.chooserRow == 1 && c.chooserColumn == 2) {
@@ -215,9 +255,15 @@ void chooseCurrentFile(Kestrel& k) {
         c.subdirDepth = std::max(0, c.subdirDepth - 1);
       } else {
         ++c.subdirDepth;
-        c.subdirNames.resize(std::max(c.subdirNames.size(), std::size_t(c.subdirDepth)));
-        c.subdirNames[static_cast<std::size_t>(c.subdirDepth - 1)] = s.display.sf;
+        const std::size_t depth = static_cast<std::size_t>(c.subdirDepth);
+        c.subdirNames.resize(std::max(c.subdirNames.size(), depth));
+        c.subdirHostNames.resize(c.subdirNames.size());
+        c.subdirNames[depth - 1] = s.display.sf;
+        c.subdirHostNames[depth - 1] = hostName;
       }
+    } else if (!hostName.empty()) {
+      c.takenPath = currentFilePath(s);
+      c.takenHostPath = joinHost(listedFolder, hostName);
     }
     console.setTextColor(s.colors.menuText);
     console.setBackground(s.colors.menuBackground);

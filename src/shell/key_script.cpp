@@ -51,7 +51,7 @@ KeyScript::KeyScript(dos::Machine& machine) : machine_(machine) {}
 
 void KeyScript::openKeyScript() {
   const int result = file_.open(machine_.files, "protokol.dem");
-  if (result != dos::kOk) dos::runTimeStop(result);
+  if (result != dos::kOk) dos::runTimeStopOpening(result, machine_.files, "protokol.dem");
 }
 
 void KeyScript::openText(std::string text) {

@@ -8,6 +8,7 @@
 #include "shell/draw_frame.h"
 #include "shell/file_chooser.h"
 #include "shell/kestrel.h"
+#include "shell/printable_name.h"
 #include "shell/settings_table.h"
 #include "shell/text_file_viewer.h"
 
@@ -64,7 +65,7 @@ void plotCurrentFile(Kestrel& k, std::string_view announcement,
   console.clearWindow();
   console.moveCursor(10, 10);
   console.write(announcement);
-  console.write(path);
+  console.write(printableName(path));
   console.endLine();
   k.machine.clock.delay(1000);
   driver(k, path);

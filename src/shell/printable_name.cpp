@@ -3,6 +3,6 @@
 std::string printableName(std::string_view name) {
   std::string shown(name);
   for (char& ch : shown)
-    if (ch == 7 || ch == 8 || ch == 10 || ch == 13) ch = '?';
+    if (static_cast<unsigned char>(ch) < 32 || ch == 127) ch = '?';
   return shown;
 }

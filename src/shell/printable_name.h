@@ -1,5 +1,6 @@
-// Host names may hold the control codes that the console acts on (bell, backspace, line
-// feed, carriage return); DOS names never do. Screens show such a code as "?".
+// Host names may hold control codes (some of which the console acts on: bell, backspace,
+// line feed, carriage return); DOS names never do. Screens show every one of them as "?",
+// wherever a name or a path is written.
 #pragma once
 
 #include <string>

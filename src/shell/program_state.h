@@ -7,6 +7,7 @@
 
 #include "fields/field_state.h"
 #include "graphs/graph_state.h"
+#include "platform/dos_path.h"
 #include "shell/chooser_state.h"
 #include "shell/color_settings.h"
 #include "shell/display_settings.h"
@@ -27,3 +28,8 @@ struct ProgramState {
 
 // sd + subdirPath + sf, plain concatenation.
 std::string currentFilePath(const ProgramState& state);
+
+// The host path that opens dosPath: the very entry the file chooser took while dosPath is
+// still the path it took it as, else dosPath found as any DOS path is.
+std::string hostPathOfFile(const ProgramState& state, const dos::FileSystem& files,
+                           const std::string& dosPath);

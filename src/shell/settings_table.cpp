@@ -9,6 +9,7 @@
 #include "shell/colour_setup.h"
 #include "shell/draw_frame.h"
 #include "shell/kestrel.h"
+#include "shell/printable_name.h"
 
 namespace {
 
@@ -28,9 +29,11 @@ constexpr std::string_view kLabels[] = {
 
 // A text setting holds at most 40 characters when typed, but the chooser may set sf to a
 // longer host name: the table shows its tail, so a line never wraps further than in DOS.
-std::string shownValue(const std::string& value) {
-  if (value.size() <= kMaxLength) return value;
-  return "..." + value.substr(value.size() - (kMaxLength - 3));
+// A typed value shows all its characters; a host name shows its control bytes as "?".
+std::string shownValue(const std::string& value, bool hostName = false) {
+  std::string shown = value;
+  if (shown.size() > kMaxLength) shown = "..." + shown.substr(shown.size() - (kMaxLength - 3));
+  return hostName ? printableName(shown) : shown;
 }
 
 void writeAt(dos::Console& console, int column, int row, std::string_view text) {
@@ -61,7 +64,7 @@ void drawTable(Kestrel& k) {
                                 dos::formatInteger(d.Gm, 2),
                                 shownValue(d.sd),
                                 shownValue(d.sc),
-                                shownValue(d.sf),
+                                shownValue(d.sf, k.state.chooser.takenPath.ends_with(d.sf)),
                                 {}};
   for (int i = 0; i < 7; ++i) {
     writeAt(console, 10, kFirstRow + i, kLabels[i]);

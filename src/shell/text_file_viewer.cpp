@@ -52,7 +52,7 @@ void showPage(Kestrel& k, dos::TextFile& file, const std::string& path) {
 void viewCurrentFile(Kestrel& k) {
   const std::string path = currentFilePath(k.state);
   dos::TextFile file;
-  const int result = file.open(k.machine.files, path);
+  const int result = file.openHost(hostPathOfFile(k.state, k.machine.files, path));
   k.console().clearWindow();
   if (result != dos::kOk) {
     reportOpenFailure(k, result);

@@ -52,7 +52,8 @@ void drawSlide(dos::Machine& machine, std::string_view fileName, int x, int y, i
 
 void drawCaption(dos::Machine& machine, std::string_view fileName, int x) {
   dos::TextFile file;
-  if (const int code = file.open(machine.files, fileName); code != 0) dos::runTimeStop(code);
+  if (const int code = file.open(machine.files, fileName); code != 0)
+    dos::runTimeStopOpening(code, machine.files, fileName);
   int y = machine.graphics.GetMaxY() - kCaptionTopFromBottom;
   while (!file.eof()) {
     // The rest of a longer line is dropped, as a read into a 60-character string does.

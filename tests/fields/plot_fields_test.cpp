@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "field_fixtures.h"
+#include "shell/file_chooser.h"
 
 namespace {
 
@@ -96,6 +97,22 @@ TEST(PlotFields, ScalingLettersAndDefaultCaptions) {
   EXPECT_EQ(f.timeText, "1000000000000000019884624838656.0000");
 }
 
+TEST(PlotFields, TheFileTakenInTheChooserIsTheFileRead) {
+  // Two host names that read alike, with a control byte: the chooser takes the second.
+  FieldRun run;
+  const std::string second = "M\xc3\xbcller\x01.dat";
+  run.tm.folder.write("M\xc3\xb6ller\x01.dat", header(3, 3) + recordStart("9.5"));
+  run.tm.folder.write(
+      second, header(3, 3) + recordStart("0.25") + block('3', {"1000 0 -50", "0 0 0", "0 0 0"}));
+  run.keyScript.openText(keys({"#0", "#77", "#0", "#77", "#0", "#77", "#13"}));
+  chooseCurrentFile(run.k);
+  ASSERT_TRUE(run.runOn(currentFilePath(run.state), keys({"#13", "1", "#13", "#27"})));
+  const FieldState& f = run.fields();
+  EXPECT_TRUE(f.fieldSlotUsed[0]);
+  EXPECT_DOUBLE_EQ(f.fieldSlots[0](1, 1), 1.0);
+  EXPECT_EQ(f.fieldCaptions[0], "T 0.2500 M?ller?.dat");
+}
+
 TEST(PlotFields, UnknownCodeShowsNoNameLine) {
   FieldRun run;
   ASSERT_TRUE(run.run(header(3, 3) + block3x3('8'), keys({"#13", "#27"})));
@@ -186,7 +203,10 @@ TEST(PlotFields, UnreadableFilesAreReportedAndLeaveTheSlots) {
     run.state.fields.fieldCaptions[1] = "kept";
     const FieldState before = run.state.fields;
     ASSERT_TRUE(run.run(c.file, c.script));
-    EXPECT_NE(run.rowWith("Ошибка чтения файла a.dat"), 0);
+    const int failure = run.rowWith("Ошибка чтения файла a.dat");
+    ASSERT_NE(failure, 0);
+    EXPECT_TRUE(run.row(failure).starts_with("Ошибка чтения"))  // on a line of its own
+        << run.row(failure);
     EXPECT_NE(run.rowWith(c.message), 0) << c.message;
     EXPECT_TRUE(run.keyScript.exhausted());
     EXPECT_EQ(run.tm.log.waits.back().kind, dos::WaitKind::Pause);

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "frontends/frontend.h"
 #include "frontends/launch_helpers.h"
+#include "platform/dos_path.h"
+#include "platform/machine.h"
+#include "platform/run_time_stop.h"
+#include "support/test_machine.h"
 
 namespace {
 
-using frontends::Display;
 using frontends::parseOptions;
 
 TEST(Options, ReadsEveryOption) {
@@ -14,7 +18,7 @@ TEST(Options, ReadsEveryOption) {
                                     "--no-graphics", "--mute", "--demo", "--display=headless"});
   ASSERT_EQ(parsed.error, "");
   const auto& o = parsed.options;
-  EXPECT_EQ(o.display, Display::Headless);  // the later one counts
+  EXPECT_EQ(o.display, "headless");  // the later one counts
   EXPECT_TRUE(o.fast);
   EXPECT_EQ(o.snapshotDir, "out/a=b");
   EXPECT_TRUE(o.noGraphics);
@@ -55,19 +59,38 @@ TEST(Options, BadOptionsAreRefusedWithAReason) {
   }
 }
 
+// What the desktop's frontends find here, for the factories below.
+bool graphicalDisplay = false;
+bool stdoutIsTerminal = false;
+
+frontends::FrontendStart noStart(const frontends::FrontendSettings&) {
+  return frontends::FrontendStart::failed("not in this test");
+}
+
 TEST(Options, DefaultDisplayPrefersWindowThenTerminal) {
+  const frontends::FrontendFactory window{"window", [] { return graphicalDisplay; }, noStart};
+  const frontends::FrontendFactory terminal{"terminal", [] { return stdoutIsTerminal; }, noStart};
+  const frontends::FrontendFactory headless{"headless", [] { return true; }, noStart};
   const struct {
     bool windowBuilt, graphical, terminal;
-    Display expected;
+    const char* expected;
   } cases[] = {
-      {true, true, true, Display::Window},      {true, true, false, Display::Window},
-      {true, false, true, Display::Terminal},   {false, true, true, Display::Terminal},
-      {false, true, false, Display::Headless},  {true, false, false, Display::Headless},
-      {false, false, false, Display::Headless},
+      {true, true, true, "window"},      {true, true, false, "window"},
+      {true, false, true, "terminal"},   {false, true, true, "terminal"},
+      {false, true, false, "headless"},  {true, false, false, "headless"},
+      {false, false, false, "headless"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(frontends::chooseDisplay(c.windowBuilt, c.graphical, c.terminal), c.expected)
-        << c.windowBuilt << c.graphical << c.terminal;
+  for (const auto& c : cases) {
+    graphicalDisplay = c.graphical;
+    stdoutIsTerminal = c.terminal;
+    std::vector<frontends::FrontendFactory> built;
+    if (c.windowBuilt) built.push_back(window);
+    built.push_back(terminal);
+    built.push_back(headless);
+    const frontends::FrontendFactory* chosen = frontends::defaultFrontend(built);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->name, c.expected) << c.windowBuilt << c.graphical << c.terminal;
+  }
 }
 
 TEST(Options, LaunchEndsWithStatusTwoOnABadOptionWithoutRunning) {
@@ -87,6 +110,26 @@ TEST(Options, LaunchEndsWithStatusTwoOnABadOptionWithoutRunning) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("no window display"), std::string::npos);
 #endif
   EXPECT_FALSE(ran);
+}
+
+TEST(Options, AMissingFileIsNamedOnStandardErrorWithWhatToDo) {
+  testing_support::TempFolder folder;
+  const std::string where = std::filesystem::canonical(folder.path()).string();
+  auto program = [&](dos::Machine& machine) -> int {
+    dos::runTimeStopOpening(dos::kFileNotFound, machine.files, where + "/protokol.dem");
+  };
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(frontends_test::launchWith({"--display=headless", "--fast"}, program), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Runtime error 002\nkestrel: protokol.dem is missing in " + where +
+                "; run kestrel from the demonstration folder, or run kestrel --demo\n");
+  // Any other failed open is the line alone.
+  auto denied = [](dos::Machine& machine) -> int {
+    dos::runTimeStopOpening(dos::kAccessDenied, machine.files, "x");
+  };
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(frontends_test::launchWith({"--display=headless", "--fast"}, denied), 5);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 005\n");
 }
 
 TEST(Options, HelpAndVersionPrintAndEndWithZero) {

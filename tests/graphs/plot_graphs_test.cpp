@@ -10,6 +10,7 @@
 #include "platform/png_writer.h"
 #include "platform/run_time_stop.h"
 #include "result_fixtures.h"
+#include "shell/file_chooser.h"
 #include "shell/kestrel.h"
 #include "support/test_machine.h"
 
@@ -387,6 +388,26 @@ TEST(PlotGraphs, MissingFileIsReportedAndChangesNothing) {
   plotGraphs(run.k, "NONE.DAT");
   EXPECT_EQ(trimmed(screenRow(run.tm.machine.console, 1)), "Ошибка   2 Нажмите любую клавишу");
   EXPECT_EQ(run.script.readScriptKey(), 'z');
+}
+
+TEST(PlotGraphs, TheFileTakenInTheChooserIsTheFileRead) {
+  // Two host names that read alike, with a control byte: the chooser takes the second, and
+  // the header shows the name with "?" for what cannot be shown.
+  GraphRun run;
+  std::string other = threeRecordFile();
+  other.replace(0, 8, "ANOTHER ");
+  run.tm.folder.write("M\xc3\xb6ller\x01.dat", other);
+  run.tm.folder.write("M\xc3\xbcller\x01.dat", threeRecordFile());
+  run.script.openText(right() + right() + right() + enter);  // ".", "..", the two, RUN1.DAT
+  chooseCurrentFile(run.k);
+  EXPECT_EQ(run.state.display.sf, "M?ller\x01.dat");
+  run.script.openText(enter + esc + key('z'));
+  plotGraphs(run.k, currentFilePath(run.state));
+  const int header = run.screens.find("Имя файла").first;
+  ASSERT_GE(header, 0);
+  EXPECT_EQ(run.at(header)[0], "Имя файла M?ller?.dat");
+  EXPECT_EQ(run.at(header)[1], "RUN KONV 12          7");
+  EXPECT_EQ(run.state.graphs.recordTable.size(), 3u);
 }
 
 }  // namespace

@@ -105,7 +105,10 @@ TEST(Console, EndLineOnTheLastRowScrolls) {
 namespace {
 
 TEST(Keyboard, AnExtendedKeyIsOneWaitAndInputEndStops) {
+  // The formatter would split the key bytes over three lines.
+  // clang-format off
   testing_support::TestMachine t(std::string("\x00\x48" "a\x00\x00", 5));
+  // clang-format on
   auto& k = t.machine.keyboard;
   EXPECT_EQ(k.readKey(), 0);
   EXPECT_EQ(k.readKey(), 0x48);

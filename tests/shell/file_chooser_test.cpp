@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/code_page_866.h"
 #include "shell/shell_run.h"
 #include "shell/text_file_viewer.h"
 
@@ -296,6 +297,75 @@ TEST(FileChooser, ControlCharactersInHostNamesDoNotBreakTheGrid) {
   run.play(kEnter);
   viewCurrentFile(run.kestrel);
   EXPECT_EQ(run.row(3).substr(0, 3), "ok ");
+}
+
+// Host names that read alike in code page 866, or that DOS could not spell: the entry taken is
+// the file opened. Entries: ".", "..", then the names in listing order.
+TEST(FileChooser, TheEntryTakenIsTheFileOpened) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // host path, first line
+    std::string keys;                                        // in the chooser
+    std::string shownName;                                   // sf, as UTF-8 glyphs
+    std::string opened;                                      // the first line the viewer shows
+  } cases[] = {
+      {"look-alike names, the second",
+       {{"M\xc3\xb6ller.txt", "MOELLER"}, {"M\xc3\xbcller.txt", "MUELLER"}},
+       repeat(kRight, 3) + kEnter,
+       "M?ller.txt",
+       "MUELLER"},
+      {"look-alike names, the first",
+       {{"M\xc3\xb6ller.txt", "MOELLER"}, {"M\xc3\xbcller.txt", "MUELLER"}},
+       repeat(kRight, 2) + kEnter,
+       "M?ller.txt",
+       "MOELLER"},
+      {"characters outside code page 866",
+       {{"a\xe2\x82\xac.txt", "EURO"}, {"a\xe2\x84\xa2.txt", "TRADE MARK"}},
+       repeat(kRight, 3) + kEnter,
+       "a?.txt",
+       "TRADE MARK"},
+      {"invalid UTF-8",
+       {{"bad\xfe.txt", "FE"}, {"bad\xff.txt", "FF"}},
+       repeat(kRight, 3) + kEnter,
+       "bad?.txt",
+       "FF"},
+      {"a backslash in the name",
+       {{"back\\slash.txt", "BACKSLASH"}},
+       repeat(kRight, 2) + kEnter,
+       "back\\slash.txt",
+       "BACKSLASH"},
+      {"look-alike folders",
+       {{"M\xc3\xb6ller/x.txt", "IN MOELLER"}, {"M\xc3\xbcller/x.txt", "IN MUELLER"}},
+       repeat(kRight, 3) + kEnter + repeat(kRight, 2) + kEnter,
+       "x.txt",
+       "IN MUELLER"},
+  };
+  for (const auto& c : cases) {
+    ShellRun run(c.keys);
+    for (const auto& [path, line] : c.files) run.folder().write(path, line + "\r\n");
+    chooseCurrentFile(run.kestrel);
+    EXPECT_EQ(dos::toUtf8Glyphs(run.state.display.sf), c.shownName) << c.name;
+    run.play(kEnter);
+    viewCurrentFile(run.kestrel);
+    EXPECT_EQ(testing_support::trimmed(run.row(3)), c.opened) << c.name;
+  }
+}
+
+TEST(FileChooser, ACurrentFileTypedInTheSettingsIsFoundAsADosName) {
+  ShellRun run(repeat(kRight, 3) + kEnter);
+  run.folder().write("M\xc3\xb6ller.txt", "MOELLER\r\n");
+  run.folder().write("M\xc3\xbcller.txt", "MUELLER\r\n");
+  chooseCurrentFile(run.kestrel);
+  // Typed in the settings table: the DOS name finds the first entry it matches, as before.
+  run.state.display.sf = "m?ller.TXT";
+  run.play(kEnter);
+  viewCurrentFile(run.kestrel);
+  EXPECT_EQ(testing_support::trimmed(run.row(3)), "MOELLER");
+  // The same name again opens the entry taken.
+  run.state.display.sf = run.state.chooser.chooserNames[0][3];
+  run.play(kEnter);
+  viewCurrentFile(run.kestrel);
+  EXPECT_EQ(testing_support::trimmed(run.row(3)), "MUELLER");
 }
 
 }  // namespace

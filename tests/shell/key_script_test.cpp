@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/run_time_stop.h"
 #include "support/test_machine.h"
 
@@ -122,6 +124,10 @@ TEST(KeyScript, MissingScriptStopsWithCode2) {
     FAIL();
   } catch (const dos::RunTimeStop& stop) {
     EXPECT_EQ(stop.code(), 2);
+    // The launcher names the file and the folder on standard error.
+    ASSERT_TRUE(stop.missingFile());
+    EXPECT_EQ(stop.missingFile()->name, "protokol.dem");
+    EXPECT_EQ(stop.missingFile()->folder, std::filesystem::canonical(t.folder.path()).string());
   }
   t.folder.write("protokol.dem", "0 a\r\n");
   KeyScript found(t.machine);

@@ -165,6 +165,31 @@ TEST(MainMenu, PlottingEntriesAnnounceTheFileForOneSecond) {
             "Строим поле по данным файла F.DAT");
 }
 
+TEST(MainMenu, ControlBytesOfAHostNameShowAsQuestionMarks) {
+  const std::string right = "0 #0\r\n0 #77\r\n";
+  // The chooser takes entry 3; the settings table is shown and left; the graph entry
+  // announces the file, which is no result file: its read failure names it too.
+  KestrelRun r(enter() + right + right + enter() + times(4, up()) + enter() + enter() + enter() +
+               up() + enter() + "0 pause after the report\r\n" + endProgram());
+  r.t.folder.write("bell\a\x01.txt", "not a result file\r\n");
+  EXPECT_EQ(r.run(), 0);
+  EXPECT_EQ(r.state.display.sf, "bell\a\x01.txt");
+  bool tableSeen = false, failureSeen = false;
+  for (const dos::Console& screen : r.t.log.screens) {
+    tableSeen = tableSeen ||
+                screenText(screen, 10, 15, 45) == "sf - текущий файл                - bell??.txt";
+    for (int row = 1; row <= 25; ++row)
+      failureSeen =
+          failureSeen || screenRow(screen, row).starts_with("Ошибка чтения файла bell??.txt ");
+  }
+  EXPECT_TRUE(tableSeen);
+  EXPECT_TRUE(failureSeen);
+  ASSERT_FALSE(r.t.log.delays.empty());
+  EXPECT_EQ(screenText(r.t.log.delays[0].screen, 10, 10, 40),
+            "Строим график по данным файла bell??.txt");
+  EXPECT_TRUE(r.t.log.tones.empty());  // the bell byte never rang
+}
+
 // The help page text at a panel row, as UTF-8 (the panel spans screen columns 40 to 78).
 std::string panelRow(const dos::Console& c, int windowRow) {
   return screenText(c, 40, 7 + windowRow, 39);

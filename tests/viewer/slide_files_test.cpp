@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/run_time_stop.h"
 #include "support/test_machine.h"
 #include "viewer/viewer_fixture.h"
@@ -187,6 +189,9 @@ TEST_F(Caption, MissingFileStopsWithError2) {
   } catch (const dos::RunTimeStop& stop) {
     EXPECT_EQ(stop.line(), "Runtime error 002");
     EXPECT_EQ(stop.code(), 2);
+    ASSERT_TRUE(stop.missingFile());
+    EXPECT_EQ(stop.missingFile()->name, "TT1");
+    EXPECT_EQ(stop.missingFile()->folder, std::filesystem::canonical(m.folder.path()).string());
   }
 }
 

@@ -17,15 +17,13 @@ inline void appendRecord(std::string& out, std::uint64_t index, double time) {
                         static_cast<unsigned long long>(index));
   out.append(line, static_cast<std::size_t>(n));
   out += " iterations 12 residual 1.0E-06\r\n";
-  static const char* const labels[7] = {"1 stream function  ", "2 vorticity        ",
-                                        "3 temperature      ", "4 concentration    ",
-                                        "5 vorticity (wall) ", "6 velocity         ",
-                                        "7 stream (wall)    "};
+  static const char* const labels[7] = {
+      "1 stream function  ", "2 vorticity        ", "3 temperature      ", "4 concentration    ",
+      "5 vorticity (wall) ", "6 velocity         ", "7 stream (wall)    "};
   for (int q = 0; q < 7; ++q) {
     const double a = std::sin(0.37 * time + q) * (q + 1);
-    n = std::snprintf(line, sizeof line, "%s % .6E  %3d  %3d % .6E  %3d  %3d % .6E\r\n",
-                      labels[q], a + 0.5, 3 + q, 17, a - 0.5, 29, 5 + q,
-                      std::cos(0.11 * time + q) * 0.25);
+    n = std::snprintf(line, sizeof line, "%s % .6E  %3d  %3d % .6E  %3d  %3d % .6E\r\n", labels[q],
+                      a + 0.5, 3 + q, 17, a - 0.5, 29, 5 + q, std::cos(0.11 * time + q) * 0.25);
     out.append(line, static_cast<std::size_t>(n));
   }
   out += "\r\n";

@@ -20,9 +20,7 @@ EM_JS(void, web_save_picture, (const std::uint8_t* rgba, int width, int height, 
   Module.page.savePicture(HEAPU8.slice(rgba, rgba + width * height * 4), width, height,
                           UTF8ToString(name));
 });
-EM_JS(void, web_program_ended, (int status, const char* message), {
-  Module.page.programEnded(status, UTF8ToString(message));
-});
+EM_JS(void, web_program_ended, (int status), { Module.page.programEnded(status); });
 // clang-format on
 
 namespace frontends::web {
@@ -60,8 +58,8 @@ void BrowserPage::savePicture(const std::uint8_t* rgba, int width, int height,
                               const std::string& name) {
   web_save_picture(rgba, width, height, name.c_str());
 }
-void BrowserPage::programEnded(int status, const std::string& message) {
-  web_program_ended(status, message.c_str());
+void BrowserPage::programEnded(int status) {
+  web_program_ended(status);
 }
 
 }  // namespace frontends::web

@@ -20,7 +20,7 @@ class BrowserPage : public WebPage {
   void beep(int hz, int ms) override;
   void savePicture(const std::uint8_t* rgba, int width, int height,
                    const std::string& name) override;
-  void programEnded(int status, const std::string& message) override;
+  void programEnded(int status) override;
 };
 
 // The display that the page's keys and buttons go to while a program runs (nullptr: none).

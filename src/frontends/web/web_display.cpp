@@ -224,13 +224,13 @@ void WebDisplay::sleepFor(int ms) {
   lastYield_ = Clock::now();
 }
 
-void WebDisplay::finish(int status, const std::string& message) {
+void WebDisplay::programEnds(int status) {
   ended_ = true;
   keys_.clear();
   if (toneOpen_) page_.toneOff();
   toneOpen_ = false;
   present(false);
-  page_.programEnded(status, message);
+  page_.programEnded(status);
 }
 
 }  // namespace frontends::web

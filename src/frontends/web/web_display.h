@@ -49,8 +49,6 @@ class WebDisplay : public dos::MachineObserver, public dos::Host {
   // The "save picture" button, PrtSc and F12: the screen as the machine holds it (the text
   // screen 640 x 400, the graphics screen 640 x 480), under kestrel-0001.png, kestrel-0002.png...
   void savePicture();
-  // The program has ended; the page shows its status and line (empty: the end as usual).
-  void finish(int status, const std::string& message);
 
   // MachineObserver.
   void waitBegins(dos::WaitKind kind) override;
@@ -58,6 +56,8 @@ class WebDisplay : public dos::MachineObserver, public dos::Host {
   void toneOn(int hz) override;
   void toneOff() override;
   void toneSounded(int hz, std::int64_t startMs, std::int64_t lengthMs) override;
+  // The page shows the end; keys pressed from now on are not kept.
+  void programEnds(int status) override;
 
   // Host: the page's keyboard. The first call means the program reads the real keyboard
   // (kestrel: its script is exhausted), and the title stops saying "demonstration".

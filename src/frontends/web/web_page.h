@@ -28,8 +28,9 @@ class WebPage {
   // Offers the picture (8-bit RGBA) as a PNG download under this name.
   virtual void savePicture(const std::uint8_t* rgba, int width, int height,
                            const std::string& name) = 0;
-  // The program has ended: its status and the line to show ("Runtime error 2 at ...").
-  virtual void programEnded(int status, const std::string& message) = 0;
+  // The program has ended with this status. What it says on standard error (a run-time
+  // stop's line, ...) reaches the page on its own way, before and after.
+  virtual void programEnded(int status) = 0;
 };
 
 }  // namespace frontends::web

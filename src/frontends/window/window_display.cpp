@@ -39,7 +39,7 @@ int msUntil(Clock::time_point t) {
 }  // namespace
 
 struct WindowDisplay::Impl {
-  Impl(dos::Machine& m, WindowSettings s) : machine(m), settings(std::move(s)) {}
+  explicit Impl(WindowSettings s) : settings(std::move(s)) {}
   ~Impl();
 
   bool open(std::string& reason);
@@ -63,7 +63,7 @@ struct WindowDisplay::Impl {
   bool contentChanged() const;
   void drawSource(Picture& picture) const;
 
-  dos::Machine& machine;
+  dos::Machine* machine = nullptr;  // the machine shown, once attached
   WindowSettings settings;
   bool sdlStarted = false;
   SDL_Window* window = nullptr;
@@ -143,7 +143,6 @@ bool WindowDisplay::Impl::open(std::string& reason) {
   SDL_StartTextInput();
   if (!settings.mute) openSound();
   updateTitle();
-  present(false);
   return true;
 }
 
@@ -266,18 +265,19 @@ void WindowDisplay::Impl::toggleFullScreen() {
 }
 
 void WindowDisplay::Impl::drawSource(Picture& picture) const {
-  if (machine.graphics.active()) {
-    drawGraphicsScreen(machine.graphics, picture);
+  if (machine->graphics.active()) {
+    drawGraphicsScreen(machine->graphics, picture);
   } else {
-    drawTextScreen(machine.console, picture);
+    drawTextScreen(machine->console, picture);
   }
 }
 
 void WindowDisplay::Impl::saveScreen() {
+  if (!machine) return;
   Picture picture;
   drawSource(picture);
   const bool ownFolder = settings.pictureFolder.empty();
-  const std::string folder = ownFolder ? machine.files.currentDirectory() : settings.pictureFolder;
+  const std::string folder = ownFolder ? machine->files.currentDirectory() : settings.pictureFolder;
   const window::SavedScreen saved = window::saveScreen(folder, settings.programName, picture.width,
                                                        picture.height, toRgb(picture));
   const std::string where = ownFolder ? saved.name : folder + "/" + saved.name;
@@ -288,21 +288,23 @@ void WindowDisplay::Impl::saveScreen() {
 }
 
 bool WindowDisplay::Impl::contentChanged() const {
-  const bool graphics = machine.graphics.active();
-  const std::uint64_t version = graphics ? machine.graphics.version() : machine.console.version();
+  if (!machine) return false;
+  const bool graphics = machine->graphics.active();
+  const std::uint64_t version = graphics ? machine->graphics.version() : machine->console.version();
   return !shownAny || graphics != shownGraphics || version != shownVersion;
 }
 
 void WindowDisplay::Impl::present(bool paced) {
+  if (!machine) return;
   if (paced && Clock::now() - lastPresent < kFrameInterval) return;
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
   const window::PictureLayout layout = window::layoutPicture(outputWidth, outputHeight);
-  const bool graphics = machine.graphics.active();
+  const bool graphics = machine->graphics.active();
   // The text screen's rows are stretched to the frame here, so the renderer only scales by a
   // whole number (or shrinks a small window smoothly).
   const int height =
-      graphics ? machine.graphics.height() : window::kFrameHeight * std::max(layout.scale, 1);
+      graphics ? machine->graphics.height() : window::kFrameHeight * std::max(layout.scale, 1);
   const bool changed = contentChanged() || height != shownTextureHeight;
   if (!changed && !repaint) return;
 
@@ -324,7 +326,7 @@ void WindowDisplay::Impl::present(bool paced) {
                         shown->width * static_cast<int>(sizeof(std::uint32_t)));
     shownAny = true;
     shownGraphics = graphics;
-    shownVersion = graphics ? machine.graphics.version() : machine.console.version();
+    shownVersion = graphics ? machine->graphics.version() : machine->console.version();
     shownTextureHeight = height;
   }
   if (texture)
@@ -362,7 +364,7 @@ void WindowDisplay::delayBegins(int ms) {
 
 void WindowDisplay::toneOn(int hz) {
   // With the virtual clock tones take no real time, and so make no sound.
-  if (!impl_->wave || impl_->machine.clock.virtualTime()) return;
+  if (!impl_->wave || impl_->machine->clock.virtualTime()) return;
   SDL_LockAudioDevice(impl_->audio);
   impl_->wave->start(hz);
   impl_->toneOpen = true;
@@ -372,7 +374,7 @@ void WindowDisplay::toneOn(int hz) {
 void WindowDisplay::toneOff() {}
 
 void WindowDisplay::toneSounded(int hz, std::int64_t, std::int64_t lengthMs) {
-  if (!impl_->wave || impl_->machine.clock.virtualTime()) return;
+  if (!impl_->wave || impl_->machine->clock.virtualTime()) return;
   SDL_LockAudioDevice(impl_->audio);
   if (impl_->toneOpen) {
     impl_->wave->stop(lengthMs);
@@ -449,34 +451,18 @@ std::string WindowDisplay::title() const {
 bool WindowDisplay::fullScreen() const {
   return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
-void WindowDisplay::presentNow() {
-  impl_->repaint = true;
+
+void WindowDisplay::attach(dos::Machine& machine) {
+  impl_->machine = &machine;
+  machine.addObserver(this);
   impl_->present(false);
 }
-void WindowDisplay::pumpEvents() {
-  impl_->pump();
-}
 
-std::optional<std::uint8_t> WindowHost::nextKey() {
-  return window_ ? window_->nextKey() : std::nullopt;
-}
-bool WindowHost::keyReady() {
-  return window_ && window_->keyReady();
-}
-void WindowHost::sleepFor(int ms) {
-  if (window_) {
-    window_->sleepFor(ms);
-  } else {
-    Host::sleepFor(ms);
-  }
-}
-
-std::unique_ptr<WindowDisplay> openWindowDisplay(dos::Machine& machine,
-                                                 const WindowSettings& settings,
-                                                 std::string& reason) {
-  auto impl = std::make_unique<WindowDisplay::Impl>(machine, settings);
-  if (!impl->open(reason)) return nullptr;
-  return std::make_unique<WindowDisplay>(std::move(impl));
+Started<WindowDisplay> openWindowDisplay(const WindowSettings& settings) {
+  auto impl = std::make_unique<WindowDisplay::Impl>(settings);
+  std::string reason;
+  if (!impl->open(reason)) return Started<WindowDisplay>::failed(std::move(reason));
+  return Started<WindowDisplay>::done(std::make_unique<WindowDisplay>(std::move(impl)));
 }
 
 }  // namespace frontends

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "frontends/frontend.h"
 #include "platform/host.h"
 #include "platform/machine_observer.h"
 
@@ -51,30 +52,16 @@ class WindowDisplay : public dos::MachineObserver, public dos::Host {
   // Real time, keeping the window's events going (closing, full screen, PrtSc).
   void sleepFor(int ms) override;
 
+  // Shows this machine, made with the window as its host, from now on: the window observes
+  // it and draws it at once. The window outlives machine.end().
+  void attach(dos::Machine& machine);
+
   // The current window title (UTF-8).
   std::string title() const;
   bool fullScreen() const;
-  // Shows the machine now, whatever the frame rate.
-  void presentNow();
-  // Handles the events that have arrived, without waiting.
-  void pumpEvents();
 
  private:
   std::unique_ptr<Impl> impl_;
-};
-
-// The machine's host for a window display: the machine needs its host before the window can
-// be opened on it, so this one hands every call on to the window once attached (before that:
-// no keys, plain sleeps).
-class WindowHost : public dos::Host {
- public:
-  void attach(WindowDisplay* window) { window_ = window; }
-  std::optional<std::uint8_t> nextKey() override;
-  bool keyReady() override;
-  void sleepFor(int ms) override;
-
- private:
-  WindowDisplay* window_ = nullptr;
 };
 
 struct WindowSettings {
@@ -86,13 +73,9 @@ struct WindowSettings {
   std::string pictureFolder;
 };
 
-// Opens the window for this machine. nullptr, with the reason, when no display can be opened
-// (no SDL video, no X server, ...). Sound that cannot be opened is not an error: the window
-// stays silent. The display does not attach itself: the caller adds it as an observer of the
-// machine and attaches it to the machine's WindowHost, and keeps it alive until machine.end()
-// has returned.
-std::unique_ptr<WindowDisplay> openWindowDisplay(dos::Machine& machine,
-                                                 const WindowSettings& settings,
-                                                 std::string& reason);
+// Opens the window, empty until a machine is attached; the reason when no display can be
+// opened (no SDL video, no X server, ...). Sound that cannot be opened is not an error: the
+// window stays silent.
+Started<WindowDisplay> openWindowDisplay(const WindowSettings& settings);
 
 }  // namespace frontends

@@ -43,9 +43,7 @@ struct RecordingPage : frontends::web::WebPage {
   void savePicture(const std::uint8_t*, int width, int height, const std::string& name) override {
     log.push_back("save " + name + " " + std::to_string(width) + "x" + std::to_string(height));
   }
-  void programEnded(int status, const std::string& message) override {
-    log.push_back("ended " + std::to_string(status) + " " + message);
-  }
+  void programEnded(int status) override { log.push_back("ended " + std::to_string(status)); }
 
   WebDisplay* display = nullptr;
   std::vector<std::string> typed;  // keys that arrive during the page's waits
@@ -149,13 +147,12 @@ TEST(WebDisplayTest, SavedPicturesAreNumberedAndTheEndIsShown) {
   EXPECT_EQ(run.display.keyDown("F12", false, false), KeyAction::SavePicture);
   startGraphics(run.machine);
   run.display.savePicture();
-  run.display.finish(2, "Runtime error 002");
+  run.machine.end(2);
   // Keys after the end are not kept.
   run.display.keyDown("x", false, false);
   EXPECT_FALSE(run.display.keyReady());
   EXPECT_EQ(run.page.log, (std::vector<std::string>{"save kestrel-0001.png 640x400",
-                                                    "save kestrel-0002.png 640x480",
-                                                    "ended 2 Runtime error 002"}));
+                                                    "save kestrel-0002.png 640x480", "ended 2"}));
 }
 
 }  // namespace

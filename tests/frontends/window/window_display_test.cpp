@@ -273,12 +273,9 @@ TEST(WindowDisplayOpen, WithoutADisplayThereIsNoWindowAndTheReasonIsGiven) {
   ScopedEnv display("DISPLAY", ":9999");  // no X server there
   ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
   ScopedEnv driver("SDL_VIDEODRIVER", "x11");
-  testing_support::TempFolder folder;
-  frontends::WindowHost host;
-  dos::Machine machine(window_testing::realTime(folder), host);
-  std::string reason;
-  EXPECT_EQ(frontends::openWindowDisplay(machine, {"kestrel", true, false, {}}, reason), nullptr);
-  EXPECT_NE(reason.find("no window display"), std::string::npos) << reason;
+  const auto window = frontends::openWindowDisplay({"kestrel", true, false, {}});
+  EXPECT_EQ(window.started, nullptr);
+  EXPECT_NE(window.error.find("no window display"), std::string::npos) << window.error;
 }
 
 }  // namespace

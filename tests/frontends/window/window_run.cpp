@@ -34,17 +34,23 @@ dos::MachineOptions realTime(const testing_support::TempFolder& folder) {
   return o;
 }
 
-WindowRun::WindowRun(std::string programName, bool demonstration, std::string pictureFolder)
-    : name(std::move(programName)), machine(realTime(folder), host) {
-  std::string reason;
-  window =
-      frontends::openWindowDisplay(machine, {name, demonstration, false, pictureFolder}, reason);
-  if (!window) {
-    ADD_FAILURE() << "no window: " << reason;
-    return;
-  }
-  host.attach(window.get());
-  machine.addObserver(window.get());
+namespace {
+
+std::unique_ptr<frontends::WindowDisplay> openWindow(const std::string& name, bool demonstration,
+                                                     const std::string& pictureFolder) {
+  frontends::Started<frontends::WindowDisplay> window =
+      frontends::openWindowDisplay({name, demonstration, false, pictureFolder});
+  if (!window) ADD_FAILURE() << "no window: " << window.error;
+  return std::move(window.started);
+}
+
+}  // namespace
+
+WindowRun::WindowRun(std::string programName, bool demonstration, const std::string& pictureFolder)
+    : name(std::move(programName)),
+      window(openWindow(name, demonstration, pictureFolder)),
+      machine(realTime(folder), window ? static_cast<dos::Host&>(*window) : noWindow) {
+  if (window) window->attach(machine);
 }
 
 std::string WindowRun::search() const {

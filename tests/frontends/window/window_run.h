@@ -40,7 +40,7 @@ dos::MachineOptions realTime(const testing_support::TempFolder& folder);
 // A program's machine shown in a window, on the real clock, wired as the launcher does.
 struct WindowRun {
   explicit WindowRun(std::string programName, bool demonstration = false,
-                     std::string pictureFolder = {});
+                     const std::string& pictureFolder = {});
   // The window's name in X, for xdotool.
   std::string search() const;
   void focus() const;
@@ -50,9 +50,9 @@ struct WindowRun {
 
   std::string name;
   testing_support::TempFolder folder;
-  frontends::WindowHost host;
-  dos::Machine machine;
   std::unique_ptr<frontends::WindowDisplay> window;
+  dos::NoKeysHost noWindow;  // the machine's host when the window did not open
+  dos::Machine machine;
 };
 
 // Takes screenshots of the window with this title until one shows the picture in the frame,

@@ -90,7 +90,7 @@ function startProgram(program, demonstration) {
   const record = params.has('record');
   // What the tests read.
   const state = window.suitePage = {
-    frames: [], waits: 0, ready: false, ended: null, saved: [], title: document.title,
+    frames: [], waits: 0, ready: false, ended: null, saved: [], title: document.title, errors: [],
   };
   let wake = null;  // resolves the program's current wait early, when a key arrives
   let running = false;
@@ -149,14 +149,22 @@ function startProgram(program, demonstration) {
       state.saved.push(name);
       downloadPicture(rgba, width, height, name);
     },
-    programEnded(code, message) {
+    programEnded(code) {
       running = false;
       speaker.off();
-      state.ended = {status: code, message};
+      state.ended = {status: code};
       setTitle(program + ' - ended');
-      status.className = 'ended';
-      status.textContent = (message ? message + ' - ' : '') + program + ' has ended (exit status ' + code + ').';
+      showStatus();
     },
+  };
+
+  // What the program said on standard error (a run-time stop's line, a missing file), then its
+  // end: both stay on the page.
+  const showStatus = () => {
+    const lines = state.errors.slice();
+    if (state.ended) lines.push(program + ' has ended (exit status ' + state.ended.status + ').');
+    status.className = state.ended || lines.length ? 'ended' : '';
+    status.textContent = lines.join(' ');
   };
 
   // A key for the program, as the window maps it (web_keys.cpp); the browser keeps the rest.
@@ -197,7 +205,11 @@ function startProgram(program, demonstration) {
     page,
     canvas,
     print: (line) => console.log(line),
-    printErr: (line) => console.warn(line),
+    printErr(line) {
+      console.warn(line);
+      state.errors.push(line);
+      showStatus();
+    },
     onRuntimeInitialized() {
       // The demonstration folder, packed into the page, read-only as a CD.
       const FS = Module.FS;
@@ -218,11 +230,15 @@ function startProgram(program, demonstration) {
         : 'Ready: the keyboard is yours.';
     },
     onAbort(what) {
-      page.programEnded(1, 'The program failed: ' + what);
+      state.errors.push('The program failed: ' + what);
+      page.programEnded(1);
     },
   };
   const script = document.createElement('script');
   script.src = program + '.js';
-  script.onerror = () => page.programEnded(1, 'Could not load ' + script.src);
+  script.onerror = () => {
+    state.errors.push('Could not load ' + script.src);
+    page.programEnded(1);
+  };
   document.body.appendChild(script);
 }

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The suite as a user or a packager gets it: a plain CMake build (the default generator,
+# Release, no tests) into build-install/ (or $INSTALL_BUILD_DIR), installed into a temporary
+# prefix and packaged with `cpack -G DEB`; the installed programs and those unpacked from the
+# package (dpkg-deb -x into a temporary root) play the demonstration headless from a folder
+# of their own, and the man pages and the README are where they belong.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${INSTALL_BUILD_DIR:-build-install}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSUITE_WERROR=ON \
+  -DSUITE_WINDOW=ON ${CMAKE_ARGS:-} >"$work/configure.log" || { cat "$work/configure.log"; exit 1; }
+cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >"$work/build.log" 2>&1 || { tail -n 40 "$work/build.log"; exit 1; }
+
+fail() { echo "install check: $*" >&2; exit 1; }
+
+# check ROOT BIN SHARE: the programs in BIN, the rest under SHARE, all working.
+check() {
+  local root="$1" bin="$1/$2" share="$1/$3"
+  for p in kestrel plover_a plover_b plover_c; do
+    [ -x "$bin/$p" ] || fail "$bin/$p missing"
+    "$bin/$p" --version | grep -q "^$p " || fail "$p --version"
+    local page="$share/man/man1/$p.1"
+    [ -f "$page" ] || fail "$page missing"
+    local warnings
+    warnings=$(groff -man -ww -z -Tutf8 "$page" 2>&1) || fail "$page does not format"
+    [ -z "$warnings" ] || fail "$page: $warnings"
+  done
+  [ -f "$share/doc/kestrel/README.md" ] || fail "README missing under $share/doc/kestrel"
+  [ -f "$share/kestrel/demo/protokol.dem" ] || fail "demonstration folder missing in $share/kestrel"
+  # Played from an empty folder of its own, as a user would.
+  local here="$root/elsewhere"
+  mkdir -p "$here"
+  (cd "$here" && "$bin/kestrel" --demo --display=headless --fast --snapshots=kestrel) ||
+    fail "kestrel --demo ended with status $?"
+  local screens
+  screens=$(grep -c '"snapshot"' "$here/kestrel/events.jsonl")
+  [ "$screens" -gt 100 ] || fail "kestrel --demo recorded only $screens screens"
+  (cd "$here" && printf '\r\r\r\r\r\033\033' |
+    "$bin/plover_a" --demo --display=headless --fast --snapshots=plover_a) ||
+    fail "plover_a --demo ended with status $?"
+  [ -f "$here/plover_a/00005.png" ] || fail "plover_a --demo showed no slides"
+  echo "  $root: 4 programs, man pages, README; kestrel --demo played $screens screens"
+}
+
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+check "$work/prefix" bin share
+
+(cd "$build" && rm -f kestrel_*.deb && cpack -G DEB >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
+deb=$(ls "$build"/kestrel_*.deb)
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libpng16-16 libsdl2-2.0-0 libstdc++6; do
+  case "$depends" in *"$lib"*) ;; *) fail "$deb does not depend on $lib: $depends" ;; esac
+done
+dpkg-deb -x "$deb" "$work/root"
+check "$work/root" usr/bin usr/share
+echo "install check: $(basename "$deb") ($(du -k "$deb" | cut -f1) kB), Depends: $depends"

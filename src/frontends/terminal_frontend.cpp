@@ -1,0 +1,48 @@
+#include "frontends/terminal_frontend.h"
+
+#include <unistd.h>
+
+#include <optional>
+
+#include "frontends/terminal_display.h"
+#include "frontends/terminal_host.h"
+#include "frontends/terminal_session.h"
+#include "frontends/terminal_sixel.h"
+#include "platform/machine.h"
+
+namespace frontends {
+
+namespace {
+
+class TerminalFrontend : public Frontend {
+ public:
+  TerminalFrontend() : session_(STDIN_FILENO, STDOUT_FILENO), host_(STDIN_FILENO, &session_) {}
+  dos::Host& host() override { return host_; }
+  void attach(dos::Machine& machine) override {
+    display_.emplace(machine, STDOUT_FILENO, &session_, TerminalDisplay::SizeQuery{},
+                     chooseTerminalPictures(host_, STDIN_FILENO, STDOUT_FILENO));
+    machine.addObserver(&*display_);
+    host_.onResize([this] { display_->present(); });
+  }
+  void finish() override {
+    if (display_) display_->finish();
+    session_.restore();
+  }
+
+ private:
+  TerminalSession session_;
+  TerminalHost host_;
+  std::optional<TerminalDisplay> display_;
+};
+
+FrontendStart start(const FrontendSettings&) {
+  return FrontendStart::done(std::make_unique<TerminalFrontend>());
+}
+
+}  // namespace
+
+FrontendFactory terminalFrontend() {
+  return {"terminal", [] { return ::isatty(STDOUT_FILENO) == 1; }, start};
+}
+
+}  // namespace frontends

@@ -1,0 +1,12 @@
+// The web build writes no PNG files: there is no libpng for the browser, and its pictures are
+// saved by the page (see WebPage::savePicture). Snapshots, which would need them, are not
+// offered there.
+#include "platform/png_writer.h"
+
+namespace dos {
+
+bool writePng(const std::string&, int, int, const std::vector<std::uint8_t>&) {
+  return false;
+}
+
+}  // namespace dos
