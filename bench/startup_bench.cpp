@@ -13,7 +13,7 @@
 #include "frontends/snapshot_recorder.h"
 #include "platform/machine.h"
 #include "platform/run_time_stop.h"
-#include "shell/kestrel.h"
+#include "shell/run_kestrel.h"
 
 namespace {
 

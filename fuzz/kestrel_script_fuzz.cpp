@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "shell/run_kestrel.h"
 
 namespace {
 

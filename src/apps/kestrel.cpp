@@ -1,6 +1,5 @@
-#include "shell/kestrel.h"
-
 #include "frontends/launcher.h"
+#include "shell/run_kestrel.h"
 
 int main(int argc, char** argv) {
   ProgramInfo info{"kestrel",

@@ -30,7 +30,7 @@ void offerField(FieldVisit& v) {
     v.k.state.fields.fieldCaptions[static_cast<std::size_t>(slot - 1)] = caption;
     assignFieldSlot(v, slot);
   }
-  if (v.pendingKey != kBlank && v.pendingKey != kPseudo && v.pendingKey != kEsc)
+  if (v.pendingKey != kSpace && v.pendingKey != kPseudo && v.pendingKey != kEsc)
     v.pendingKey = kEnter;
 }
 

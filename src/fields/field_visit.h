@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "fields/field_grid.h"
+#include "platform/keyboard.h"
 #include "platform/text_file.h"
 
 struct Kestrel;
@@ -18,8 +19,9 @@ struct FieldSummary {
 };
 
 namespace field_keys {
-constexpr std::uint8_t kEnter = 13, kEsc = 27, kBlank = 32, kPseudo = '0';
-}
+using dos::keys::kEnter, dos::keys::kEsc, dos::keys::kSpace;
+constexpr std::uint8_t kPseudo = '0';  // the pseudo-fields' key
+}  // namespace field_keys
 
 struct FieldVisit {
   FieldVisit(Kestrel& kestrel, std::string filePath) : k(kestrel), path(std::move(filePath)) {}

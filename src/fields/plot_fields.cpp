@@ -118,6 +118,6 @@ void plotFields(Kestrel& k, const std::string& path) {
   v.file.close();
   if (!read) return;
 
-  if (v.pendingKey == kBlank || v.pendingKey == kEnter) drawFieldPanels(v);
+  if (v.pendingKey == kSpace || v.pendingKey == kEnter) drawFieldPanels(v);
   if (v.pendingKey == kPseudo) showPseudoFields(v);
 }

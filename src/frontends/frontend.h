@@ -36,6 +36,10 @@ class Frontend {
   virtual dos::Host& host() = 0;
   // Shows this machine, made with host(), from now on.
   virtual void attach(dos::Machine& machine) = 0;
+  // Called after machine.end() when the program stopped with a non-zero status (why: the
+  // reason in a few words): a frontend whose screen would vanish with the program (the
+  // window) keeps it until the person has seen it.
+  virtual void stopped(const std::string& /*why*/) {}
   // Called after machine.end(): leaves the screen and keyboard as they were found.
   virtual void finish() {}
 };

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "frontends/frontend.h"
 #include "frontends/options.h"
 #include "frontends/snapshot_recorder.h"
+#include "frontends/standard_descriptors.h"
 #include "platform/machine.h"
 #include "platform/run_time_stop.h"
 
@@ -66,13 +68,17 @@ Outcome runProgram(const frontends::Options& options, const Folders& folders,
   dos::Machine machine(machineOptions, frontend.host());
   std::optional<frontends::SnapshotRecorder> recorder;
   if (!options.snapshotDir.empty()) {
+    // Over a file size limit a write fails (and is reported) instead of killing the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     recorder.emplace(machine, options.snapshotDir);
-    if (!recorder->ok()) return {2, info.name + ": " + recorder->error()};
+    if (!recorder->ok())
+      return {frontends::SnapshotRecorder::kFailureStatus, info.name + ": " + recorder->error()};
     machine.addObserver(&*recorder);
   }
   frontend.attach(machine);
 
   Outcome outcome;
+  std::string why;  // of a stop, in a few words
   try {
     outcome.status = program(machine);
   } catch (const dos::RunTimeStop& stop) {
@@ -82,21 +88,34 @@ Outcome runProgram(const frontends::Options& options, const Folders& folders,
       machine.console.write(stop.line());
       machine.console.endLine();
       outcome.message = stop.line();
-      if (const auto& missing = stop.missingFile())
+      why = stop.line();
+      if (const auto& missing = stop.missingFile()) {
         outcome.message += "\n" + missingFileAdvice(info.name, *missing, options.demo);
+        why += ": " + shownPath(missing->name) + " is missing";
+      }
     } else {
       outcome.message = info.name + ": " + stop.line();
+      why = stop.line();
     }
   } catch (const std::bad_alloc&) {
     outcome.status = kOutOfMemoryStatus;
     outcome.message = info.name + ": out of memory";
+    why = "out of memory";
   }
   try {
     machine.end(outcome.status);
   } catch (const std::bad_alloc&) {
     outcome.status = kOutOfMemoryStatus;
     outcome.message = info.name + ": out of memory";
+    why = "out of memory";
   }
+  if (recorder && recorder->writeFailed()) {
+    // Also when it failed at the exit: the snapshots are not whole, which the status says.
+    outcome.status = frontends::SnapshotRecorder::kFailureStatus;
+    outcome.message = info.name + ": " + recorder->error();
+    why = recorder->error();
+  }
+  if (outcome.status != 0) frontend.stopped(why);
   frontend.finish();
   return outcome;
 }
@@ -105,6 +124,7 @@ Outcome runProgram(const frontends::Options& options, const Folders& folders,
 
 int launch(int argc, char** argv, const ProgramInfo& info,
            const std::function<int(dos::Machine&)>& program) {
+  frontends::occupyClosedStandardDescriptors();
   const frontends::ParsedOptions parsed = frontends::parseOptions(argc, argv);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "%s: %s\nTry '%s --help' for the options.\n", info.name.c_str(),

@@ -1,18 +1,30 @@
 #include "frontends/snapshot_recorder.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "platform/code_page_866.h"
 #include "platform/machine.h"
 #include "platform/png_writer.h"
+#include "platform/run_time_stop.h"
 
 namespace frontends {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::string_view kEventsName = "events.jsonl";
+constexpr std::string_view kPartSuffix = ".part";
 
 const char* waitName(dos::WaitKind kind) {
   switch (kind) {
@@ -35,22 +47,66 @@ std::string numbered(int n) {
 }
 
 // NNNNN.txt, NNNNN.attr or NNNNN.png.
-bool isSnapshotName(const std::string& name) {
+bool isSnapshotName(std::string_view name) {
   const std::size_t dot = name.find('.');
   if (dot != 5) return false;
   for (std::size_t i = 0; i < 5; ++i)
     if (name[i] < '0' || name[i] > '9') return false;
-  const std::string extension = name.substr(dot + 1);
+  const std::string_view extension = name.substr(dot + 1);
   return extension == "txt" || extension == "attr" || extension == "png";
 }
 
-// Snapshot files of an earlier run would be mistaken for this run's; only our own names go.
-void removeOldSnapshots(const fs::path& directory) {
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(directory, ec)) {
-    if (entry.is_regular_file(ec) && isSnapshotName(entry.path().filename().string()))
-      fs::remove(entry.path(), ec);
+// The temporary name of a file being written: .NNNNN.txt.part
+std::string partName(std::string_view name) {
+  return "." + std::string(name) + std::string(kPartSuffix);
+}
+
+// A file an earlier run may have left: its snapshots, its events, a file cut short by a crash.
+bool isRunFile(std::string_view name) {
+  if (name == kEventsName || isSnapshotName(name)) return true;
+  if (name.size() > 1 + kPartSuffix.size() && name.front() == '.' && name.ends_with(kPartSuffix)) {
+    const std::string_view inner = name.substr(1, name.size() - 1 - kPartSuffix.size());
+    return inner == kEventsName || isSnapshotName(inner);
   }
+  return false;
+}
+
+// A name as it may stand in a message: control bytes would act on the terminal.
+std::string printable(std::string_view name) {
+  std::string out(name);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return out;
+}
+
+bool writeAll(int fd, const char* data, std::size_t length) {
+  while (length > 0) {
+    const ssize_t n = ::write(fd, data, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    data += n;
+    length -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// A regular file at name (not followed when a link) that holds exactly text.
+bool holdsExactly(int dirFd, const char* name, std::string_view text) {
+  const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool same =
+      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == static_cast<off_t>(text.size());
+  if (same) {
+    std::string got(text.size(), '\0');
+    same = ::read(fd, got.data(), got.size()) == static_cast<ssize_t>(got.size()) && got == text;
+  }
+  ::close(fd);
+  return same;
 }
 
 }  // namespace
@@ -82,64 +138,181 @@ std::string snapshotAttributes(const dos::Console& console) {
 
 SnapshotRecorder::SnapshotRecorder(dos::Machine& machine, std::string directory)
     : machine_(machine), directory_(std::move(directory)) {
-  std::error_code ec;
-  fs::create_directories(directory_, ec);
-  if (!fs::is_directory(directory_)) {
-    error_ = "cannot make the snapshot folder '" + directory_ + "'";
-    if (ec) error_ += ": " + ec.message();
-    return;
+  if (!takeFolder()) return;
+  const std::string events(kEventsName);
+  eventsFd_ =
+      ::openat(dirFd_, events.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (eventsFd_ < 0)
+    error_ = "cannot write the snapshot file '" +
+             printable((fs::path(directory_) / events).string()) + "': " + std::strerror(errno);
+}
+
+bool SnapshotRecorder::takeFolder() {
+  const std::string shown = printable(directory_);
+  dirFd_ = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd_ < 0 && errno == ENOENT) {
+    std::error_code ec;
+    fs::create_directories(directory_, ec);
+    if (ec) {
+      error_ = "cannot make the snapshot folder '" + shown + "': " + ec.message();
+      return false;
+    }
+    dirFd_ = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   }
-  removeOldSnapshots(directory_);
-  const std::string path = (fs::path(directory_) / "events.jsonl").string();
-  events_ = std::fopen(path.c_str(), "w");
-  if (!events_) error_ = "cannot write '" + path + "': " + std::strerror(errno);
+  if (dirFd_ < 0) {
+    error_ = "cannot open the snapshot folder '" + shown + "': " + std::strerror(errno);
+    return false;
+  }
+
+  // Look at everything first: a folder that is refused stays as it was.
+  const int listFd = ::dup(dirFd_);
+  DIR* list = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+  if (list == nullptr) {
+    error_ = "cannot read the snapshot folder '" + shown + "': " + std::strerror(errno);
+    if (listFd >= 0) ::close(listFd);
+    return false;
+  }
+  std::vector<std::string> earlier;
+  bool marked = false;
+  std::string foreign;
+  errno = 0;
+  while (const dirent* entry = ::readdir(list)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st {};
+    const bool plain =
+        ::fstatat(dirFd_, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+    if (plain && name == kMarkerName && holdsExactly(dirFd_, entry->d_name, kMarkerText)) {
+      marked = true;
+    } else if (plain && isRunFile(name)) {
+      earlier.emplace_back(name);
+    } else if (foreign.empty() || name < foreign) {
+      foreign = name;  // the first by name, so the message does not depend on the disk
+    }
+    errno = 0;
+  }
+  const int readError = errno;
+  ::closedir(list);
+  if (readError != 0) {
+    error_ = "cannot read the snapshot folder '" + shown + "': " + std::strerror(readError);
+    return false;
+  }
+  if (!foreign.empty() || (!marked && !earlier.empty())) {
+    const std::string example =
+        foreign.empty() ? *std::min_element(earlier.begin(), earlier.end()) : foreign;
+    error_ = "the snapshot folder '" + shown + "' holds '" + printable(example) +
+             "', which no snapshot run wrote; give an empty or a new folder";
+    return false;
+  }
+
+  // An earlier run of ours: its files go, so none is taken for this run's.
+  for (const std::string& name : earlier) {
+    if (::unlinkat(dirFd_, name.c_str(), 0) != 0 && errno != ENOENT) {
+      error_ = "cannot remove '" + printable((fs::path(directory_) / name).string()) +
+               "' of the earlier snapshot run: " + std::strerror(errno);
+      return false;
+    }
+  }
+  if (!marked && !writeFile(std::string(kMarkerName), std::string(kMarkerText))) {
+    writeFailed_ = false;  // refused at the start, not failed during the run
+    return false;
+  }
+  return true;
 }
 
 SnapshotRecorder::~SnapshotRecorder() {
-  if (events_) std::fclose(events_);
+  if (eventsFd_ >= 0) ::close(eventsFd_);
+  if (dirFd_ >= 0) ::close(dirFd_);
 }
 
-void SnapshotRecorder::failed(const std::string& what) {
+void SnapshotRecorder::failed(const std::string& name, int error) {
   if (!writeFailed_)
-    std::fprintf(stderr, "snapshots: cannot write %s: %s\n", what.c_str(), std::strerror(errno));
+    error_ = "cannot write the snapshot file '" +
+             printable((fs::path(directory_) / name).string()) + "': " + std::strerror(error);
   writeFailed_ = true;
 }
 
-void SnapshotRecorder::writeFile(const std::string& name, const std::string& content) {
-  const std::string path = (fs::path(directory_) / name).string();
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return failed(path);
-  const bool written = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-  if (std::fclose(f) != 0 || !written) failed(path);
+bool SnapshotRecorder::writeFile(const std::string& name, const std::string& content) {
+  const std::string part = partName(name);
+  // A leftover of a crash is ours (the folder was checked); anything else there fails the open.
+  ::unlinkat(dirFd_, part.c_str(), 0);
+  const int fd =
+      ::openat(dirFd_, part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    failed(name, errno);
+    return false;
+  }
+  bool ok = writeAll(fd, content.data(), content.size());
+  int error = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && ::renameat(dirFd_, part.c_str(), dirFd_, name.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    ::unlinkat(dirFd_, part.c_str(), 0);
+    failed(name, error);
+  }
+  return ok;
 }
 
 void SnapshotRecorder::event(const std::string& line) {
-  if (!events_) return;
-  if (std::fputs(line.c_str(), events_) < 0 || std::fputc('\n', events_) < 0 ||
-      std::fflush(events_) != 0)
-    failed("events.jsonl");
+  if (eventsFd_ < 0 || writeFailed_) return;
+  const std::string whole = line + '\n';
+  if (writeAll(eventsFd_, whole.data(), whole.size())) {
+    eventsLength_ += static_cast<off_t>(whole.size());
+    return;
+  }
+  const int error = errno;
+  // No line cut in half: the file ends with the last whole one.
+  if (::ftruncate(eventsFd_, eventsLength_) == 0) ::lseek(eventsFd_, eventsLength_, SEEK_SET);
+  failed(std::string(kEventsName), error);
 }
 
 void SnapshotRecorder::waitBegins(dos::WaitKind kind) {
-  if (!events_) return;
-  const int n = ++count_;
-  const std::string base = numbered(n);
-  const dos::Console& console = machine_.console;
-  writeFile(base + ".txt", snapshotText(console));
-  writeFile(base + ".attr", snapshotAttributes(console));
-  const dos::Graphics& graphics = machine_.graphics;
-  if (graphics.active()) {
-    const std::string path = (fs::path(directory_) / (base + ".png")).string();
-    if (!dos::writePng(path, graphics.width(), graphics.height(), graphics.visibleRgb()))
-      failed(path);
+  if (eventsFd_ < 0) return;
+  if (!writeFailed_) {
+    const int n = ++count_;
+    const std::string base = numbered(n);
+    const dos::Console& console = machine_.console;
+    const dos::Graphics& graphics = machine_.graphics;
+    std::vector<std::string> written;
+    bool ok = writeFile(base + ".txt", snapshotText(console));
+    if (ok) written.push_back(base + ".txt");
+    ok = ok && writeFile(base + ".attr", snapshotAttributes(console));
+    if (ok) written.push_back(base + ".attr");
+    if (ok && graphics.active()) {
+      std::string png;
+      if (!dos::encodePng(graphics.width(), graphics.height(), graphics.visibleRgb(), png)) {
+        failed(base + ".png", ENOMEM);
+        ok = false;
+      } else {
+        ok = writeFile(base + ".png", png);
+        if (ok) written.push_back(base + ".png");
+      }
+    }
+    if (ok) {
+      char line[160];
+      std::snprintf(
+          line, sizeof line,
+          R"({"snapshot": %d, "ms": %lld, "wait": "%s", "mode": "%s", "cursor": [%d, %d]})", n,
+          static_cast<long long>(machine_.clock.nowMs()), waitName(kind),
+          graphics.active() ? "graphics" : "text", console.screenCursorColumn(),
+          console.screenCursorRow());
+      event(line);
+    }
+    // Files of a snapshot that events.jsonl does not list would look like one.
+    if (writeFailed_)
+      for (const std::string& name : written) ::unlinkat(dirFd_, name.c_str(), 0);
   }
-  char line[160];
-  std::snprintf(line, sizeof line,
-                R"({"snapshot": %d, "ms": %lld, "wait": "%s", "mode": "%s", "cursor": [%d, %d]})",
-                n, static_cast<long long>(machine_.clock.nowMs()), waitName(kind),
-                graphics.active() ? "graphics" : "text", console.screenCursorColumn(),
-                console.screenCursorRow());
-  event(line);
+  // The run ends at the first wait after a failure; the exit itself is recorded as far as can be.
+  if (writeFailed_ && !stopped_ && kind != dos::WaitKind::Exit) {
+    stopped_ = true;
+    throw dos::RunTimeStop(kFailureStatus, error_);
+  }
 }
 
 void SnapshotRecorder::toneSounded(int hz, std::int64_t startMs, std::int64_t lengthMs) {

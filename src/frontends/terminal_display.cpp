@@ -1,16 +1,19 @@
 #include "frontends/terminal_display.h"
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "frontends/terminal_session.h"
 #include "platform/code_page_866.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "platform/run_time_stop.h"
 
 namespace frontends {
 
@@ -111,13 +114,29 @@ TerminalDisplay::~TerminalDisplay() {
 void TerminalDisplay::output(const std::string& bytes) {
   const char* data = bytes.data();
   std::size_t length = bytes.size();
-  while (length > 0) {
+  while (length > 0 && writeError_ == 0) {
     const ssize_t n = ::write(fd_, data, length);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the terminal has gone; nothing more to show
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd out{fd_, POLLOUT, 0};
+      ::poll(&out, 1, -1);
+      continue;
+    }
+    if (n <= 0) {
+      // The terminal has gone: nothing more is shown, and the next wait ends the run.
+      writeError_ = n < 0 ? errno : EIO;
+      return;
+    }
     data += n;
     length -= static_cast<std::size_t>(n);
   }
+}
+
+void TerminalDisplay::stopWhenOutputFailed() {
+  if (writeError_ == 0 || stopped_) return;
+  stopped_ = true;
+  throw dos::RunTimeStop(kOutputFailedStatus, std::string("cannot write to the terminal: ") +
+                                                  std::strerror(writeError_));
 }
 
 bool TerminalDisplay::drawText(std::string& out, const TerminalLayout& layout, bool fresh) {
@@ -189,12 +208,17 @@ void TerminalDisplay::present() {
   const TerminalLayout layout = terminalLayout(size, graphics);
   std::string out;
   bool fresh = false;
+  const bool resumed = session_ && session_->takeResumed();
   if (!started_) {
     // Scroll what the terminal showed into its history, then draw from the top.
     started_ = true;
     out += "\x1b[?25l\x1b[?7l";
     out.append(static_cast<std::size_t>(std::max(size.rows, 0)), '\n');
     out += "\x1b[H";
+    fresh = true;
+  } else if (resumed) {
+    // Continued after Ctrl+Z: the shell has written over the screen and shown the cursor.
+    out += "\x1b[?25l\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
     fresh = true;
   } else if (size != lastSize_ || graphics != graphicsShown_) {
     // Another size, or between the text screen and the picture: all again on a clear screen.
@@ -235,10 +259,12 @@ void TerminalDisplay::presentSoon(bool force, int pauseMs) {
 void TerminalDisplay::waitBegins(dos::WaitKind kind) {
   // A keyboard wait may last; the exit is the last frame.
   presentSoon(kind == dos::WaitKind::Keyboard || kind == dos::WaitKind::Exit, 0);
+  if (kind != dos::WaitKind::Exit) stopWhenOutputFailed();
 }
 
 void TerminalDisplay::delayBegins(int ms) {
   presentSoon(false, ms);
+  stopWhenOutputFailed();
 }
 
 void TerminalDisplay::finish() {

@@ -3,7 +3,9 @@
 // graphics screen, while it is on: its picture scaled to the terminal, as half-block cells or
 // as a sixel image. Presents at waits and delays, at most about 60 times a second (sixel
 // images at most 10), and redraws only the rows that changed. Draws in the normal screen, so
-// the last screen stays after the program, as on DOS.
+// the last screen stays after the program, as on DOS. When the terminal cannot be written to
+// (a closed pipe, a terminal that has gone) the run ends at the next wait or delay with a
+// run-time stop of kOutputFailedStatus.
 #pragma once
 
 #include <array>
@@ -66,6 +68,8 @@ class TerminalDisplay : public dos::MachineObserver {
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
+  static constexpr int kOutputFailedStatus = 2;
+
   void waitBegins(dos::WaitKind kind) override;
   void delayBegins(int ms) override;
 
@@ -79,6 +83,8 @@ class TerminalDisplay : public dos::MachineObserver {
   static constexpr int kSixelFrameMs = 100;  // a whole image each time
   void presentSoon(bool force, int pauseMs);
   void output(const std::string& bytes);
+  // The run-time stop for a failed write, once.
+  void stopWhenOutputFailed();
   // Append what changed to out; false when nothing did.
   bool drawText(std::string& out, const TerminalLayout& layout, bool fresh);
   bool drawPicture(std::string& out, const TerminalLayout& layout, TerminalSize size, bool fresh);
@@ -91,6 +97,8 @@ class TerminalDisplay : public dos::MachineObserver {
   TerminalPictures pictures_;
   bool started_ = false;
   bool finished_ = false;
+  int writeError_ = 0;  // errno of the write that failed, 0 while the terminal takes output
+  bool stopped_ = false;
   TerminalSize lastSize_{};
   TerminalLayout lastLayout_{};
   std::uint64_t shownVersion_ = 0;

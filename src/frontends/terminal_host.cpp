@@ -16,9 +16,10 @@ namespace frontends {
 namespace {
 
 [[noreturn]] void interrupted(int sig) {
-  const char* what = sig == SIGINT   ? "interrupted (Ctrl+C)"
-                     : sig == SIGHUP ? "the terminal hung up"
-                                     : "terminated";
+  const char* what = sig == SIGINT    ? "interrupted (Ctrl+C)"
+                     : sig == SIGQUIT ? "quit (Ctrl+\\)"
+                     : sig == SIGHUP  ? "the terminal hung up"
+                                      : "terminated";
   throw dos::RunTimeStop(128 + sig, what);
 }
 

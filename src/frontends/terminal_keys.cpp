@@ -4,63 +4,39 @@
 #include <optional>
 
 #include "platform/code_page_866.h"
+#include "platform/keyboard.h"
 
 namespace frontends {
 
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
 constexpr std::size_t kMaxSequence = 32;
 
-// PC scan codes of the extended keys.
-enum Scan : std::uint8_t {
-  F1 = 59,
-  F2,
-  F3,
-  F4,
-  F5,
-  F6,
-  F7,
-  F8,
-  F9,
-  F10,
-  Home = 71,
-  Up = 72,
-  PageUp = 73,
-  Left = 75,
-  Right = 77,
-  End = 79,
-  Down = 80,
-  PageDown = 81,
-  Insert = 82,
-  Delete = 83,
-  F11 = 133,
-  F12 = 134
-};
+using namespace dos::keys;
 
 // The scan code of the final letter of ESC [ x or ESC O x.
 std::optional<std::uint8_t> letterKey(char c) {
   switch (c) {
     case 'A':
-      return Up;
+      return kUp;
     case 'B':
-      return Down;
+      return kDown;
     case 'C':
-      return Right;
+      return kRight;
     case 'D':
-      return Left;
+      return kLeft;
     case 'H':
-      return Home;
+      return kHome;
     case 'F':
-      return End;
+      return kEnd;
     case 'P':
-      return F1;
+      return kF1;
     case 'Q':
-      return F2;
+      return kF2;
     case 'R':
-      return F3;
+      return kF3;
     case 'S':
-      return F4;
+      return kF4;
     default:
       return std::nullopt;
   }
@@ -71,42 +47,42 @@ std::optional<std::uint8_t> tildeKey(int n) {
   switch (n) {
     case 1:
     case 7:
-      return Home;
+      return kHome;
     case 2:
-      return Insert;
+      return kInsert;
     case 3:
-      return Delete;
+      return kDelete;
     case 4:
     case 8:
-      return End;
+      return kEnd;
     case 5:
-      return PageUp;
+      return kPageUp;
     case 6:
-      return PageDown;
+      return kPageDown;
     case 11:
-      return F1;
+      return kF1;
     case 12:
-      return F2;
+      return kF2;
     case 13:
-      return F3;
+      return kF3;
     case 14:
-      return F4;
+      return kF4;
     case 15:
-      return F5;
+      return kF5;
     case 17:
-      return F6;
+      return kF6;
     case 18:
-      return F7;
+      return kF7;
     case 19:
-      return F8;
+      return kF8;
     case 20:
-      return F9;
+      return kF9;
     case 21:
-      return F10;
+      return kF10;
     case 23:
-      return F11;
+      return kF11;
     case 24:
-      return F12;
+      return kF12;
     default:
       return std::nullopt;
   }
@@ -133,7 +109,7 @@ Step controlSequence(std::string_view s) {
     // Linux console F1..F5: ESC [ [ A..E
     const char c = s[3];
     return extendedOrNothing(
-        c >= 'A' && c <= 'E' ? std::optional<std::uint8_t>(F1 + (c - 'A')) : std::nullopt, 4);
+        c >= 'A' && c <= 'E' ? std::optional<std::uint8_t>(kF1 + (c - 'A')) : std::nullopt, 4);
   }
   std::size_t i = 2;
   int first = -1;  // the first numeric parameter

@@ -26,17 +26,24 @@ struct SessionState {
   volatile std::sig_atomic_t waiting = 0;
   volatile std::sig_atomic_t pendingSignal = 0;
   volatile std::sig_atomic_t resized = 0;
+  volatile std::sig_atomic_t resumed = 0;
+  termios raw{};
   int pipe[2] = {-1, -1};
   std::terminate_handler previousTerminate = nullptr;
 };
 
 SessionState state;
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS,  SIGFPE, SIGILL,
+                                 SIGABRT, SIGTRAP, SIGSYS, SIGXCPU};
 struct sigaction previousEnding[std::size(kEndingSignals)];
 struct sigaction previousFatal[std::size(kFatalSignals)];
-struct sigaction previousResize;
+struct sigaction previousResize, previousSuspend, previousPipe;
+
+// Where the crash handlers run: a stack overflow leaves no room on the program's own.
+alignas(16) char crashStack[1 << 16];
+stack_t previousStack;
 
 void writeAll(int fd, const char* data, std::size_t length) {
   while (length > 0) {
@@ -74,6 +81,34 @@ void onResize(int) {
   state.resized = 1;
   const char byte = 1;
   [[maybe_unused]] auto n = ::write(state.pipe[1], &byte, 1);
+  errno = savedErrno;
+}
+
+void install(int sig, void (*handler)(int), int flags, struct sigaction* previous);
+
+void onSuspend(int) {
+  const int savedErrno = errno;
+  const bool shown = !state.restored;
+  if (shown) {
+    writeAll(state.outFd, state.restore, static_cast<std::size_t>(state.restoreLength));
+    if (state.haveTermios) ::tcsetattr(state.inFd, TCSANOW, &state.original);
+  }
+  // Stop for real, as the terminal asked; this returns once the shell continues the program.
+  ::signal(SIGTSTP, SIG_DFL);
+  sigset_t suspend;
+  sigemptyset(&suspend);
+  sigaddset(&suspend, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
+  ::raise(SIGTSTP);
+  install(SIGTSTP, onSuspend, SA_RESTART, nullptr);
+  if (shown) {
+    if (state.haveTermios) ::tcsetattr(state.inFd, TCSANOW, &state.raw);
+    // The shell has written over the screen: the display draws it all again.
+    state.resumed = 1;
+    state.resized = 1;
+    const char byte = 1;
+    [[maybe_unused]] auto n = ::write(state.pipe[1], &byte, 1);
+  }
   errno = savedErrno;
 }
 
@@ -117,16 +152,22 @@ TerminalSession::TerminalSession(int inFd, int outFd) {
     raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-#ifdef VSUSP
-    raw.c_cc[VSUSP] = _POSIX_VDISABLE;  // no Ctrl+Z: a stopped program would leave a raw terminal
-#endif
+    // Ctrl+Z stays the terminal's suspend: the handler gives the terminal back first.
+    state.raw = raw;
     if (::tcsetattr(inFd, TCSANOW, &raw) == 0) state.haveTermios = true;
   }
+  stack_t crash{};
+  crash.ss_sp = crashStack;
+  crash.ss_size = sizeof crashStack;
+  ::sigaltstack(&crash, &previousStack);
   for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
     install(kEndingSignals[i], onEndingSignal, 0, &previousEnding[i]);
   for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
-    install(kFatalSignals[i], onFatalSignal, SA_RESETHAND, &previousFatal[i]);
+    install(kFatalSignals[i], onFatalSignal, SA_RESETHAND | SA_ONSTACK, &previousFatal[i]);
   install(SIGWINCH, onResize, SA_RESTART, &previousResize);
+  install(SIGTSTP, onSuspend, SA_RESTART, &previousSuspend);
+  // A closed output is a failed write that the display reports, not a silent death.
+  install(SIGPIPE, SIG_IGN, 0, &previousPipe);
   state.previousTerminate = std::set_terminate(onTerminate);
 }
 
@@ -138,6 +179,9 @@ TerminalSession::~TerminalSession() {
   for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
     ::sigaction(kFatalSignals[i], &previousFatal[i], nullptr);
   ::sigaction(SIGWINCH, &previousResize, nullptr);
+  ::sigaction(SIGTSTP, &previousSuspend, nullptr);
+  ::sigaction(SIGPIPE, &previousPipe, nullptr);
+  ::sigaltstack(&previousStack, nullptr);
   for (int fd : state.pipe)
     if (fd >= 0) ::close(fd);
   state = SessionState{};
@@ -170,6 +214,12 @@ void TerminalSession::endWait() {
 }
 int TerminalSession::pendingSignal() const {
   return state.pendingSignal;
+}
+
+bool TerminalSession::takeResumed() {
+  if (!state.resumed) return false;
+  state.resumed = 0;
+  return true;
 }
 
 bool TerminalSession::takeResize() {

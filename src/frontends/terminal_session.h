@@ -1,7 +1,9 @@
-// The terminal for the time of a run: a raw keyboard (no echo, keys one by one, no suspend),
-// and the way back on every end: a normal one, a run-time stop, Ctrl+C, SIGTERM, SIGHUP, or a
-// crash. Signals that come while the program waits for a key or sleeps end it through a
-// run-time stop (so the exit is recorded); at any other moment they end it at once.
+// The terminal for the time of a run: a raw keyboard (no echo, keys one by one), and the way
+// back on every end: a normal one, a run-time stop, Ctrl+C, Ctrl+\, SIGTERM, SIGHUP, or a
+// crash (SIGSEGV, SIGABRT, ...). Signals that come while the program waits for a key or sleeps
+// end it through a run-time stop (so the exit is recorded); at any other moment they end it at
+// once. Ctrl+Z gives the terminal back and suspends; on `fg` raw mode returns and the display
+// is asked to draw everything again. SIGPIPE is ignored: a closed output is a failed write.
 #pragma once
 
 #include <string_view>
@@ -31,8 +33,11 @@ class TerminalSession {
   void endWait();
   // The signal that came during a wait, or 0.
   int pendingSignal() const;
-  // True once after the terminal has changed its size; empties signalFd.
+  // True once after the terminal has changed its size (or the program was continued after
+  // Ctrl+Z); empties signalFd.
   bool takeResize();
+  // True once after the program was continued after Ctrl+Z: the terminal shows something else.
+  bool takeResumed();
 };
 
 }  // namespace frontends

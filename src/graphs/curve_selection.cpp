@@ -1,11 +1,13 @@
 #include "graphs/curve_selection.h"
 
 #include "platform/code_page_866.h"
+#include "platform/keyboard.h"
 #include "shell/draw_frame.h"
 #include "shell/kestrel.h"
 
 namespace {
-constexpr std::uint8_t kEnter = 13, kEsc = 27, kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
+using dos::keys::kEnter, dos::keys::kEsc, dos::keys::kUp, dos::keys::kDown, dos::keys::kLeft,
+    dos::keys::kRight;
 
 void markCell(CurveSelection& s, int r, int c, std::uint8_t ch) {
   if (const int c0 = s.curveColumn[r]; c0 != 0) {

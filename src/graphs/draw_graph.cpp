@@ -2,6 +2,7 @@
 
 #include "graphs/graph_engine.h"
 #include "platform/code_page_866.h"
+#include "platform/keyboard.h"
 #include "platform/pascal_format.h"
 #include "shell/kestrel.h"
 #include "shell/open_failure.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
+using dos::keys::kEnter;
 constexpr int kSegmentWidth = 5;
 constexpr int kMarkerPeriod = 30;
 constexpr double kScaleGuard = 1e-20;

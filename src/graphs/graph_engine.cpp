@@ -1,12 +1,13 @@
 #include "graphs/graph_engine.h"
 
 #include "platform/code_page_866.h"
+#include "platform/keyboard.h"
 #include "shell/kestrel.h"
 #include "shell/printable_name.h"
 
 namespace {
 
-constexpr std::uint8_t kEnter = 13, kEsc = 27;
+using dos::keys::kEnter, dos::keys::kEsc;
 constexpr double rangeSteps[10] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
 
 void writeTenValues(dos::Console& con, const CurveValues& v) {

@@ -6,11 +6,12 @@
 #include "graphs/record_table_view.h"
 #include "graphs/result_file.h"
 #include "platform/code_page_866.h"
+#include "platform/keyboard.h"
 #include "platform/text_file.h"
 #include "shell/kestrel.h"
 
 void plotGraphs(Kestrel& k, const std::string& path) {
-  constexpr std::uint8_t kEnter = 13;
+  using dos::keys::kEnter;
   dos::TextFile file;
   if (!openResultFile(k, file, path)) return;
   ResultHeader header;

@@ -3,11 +3,12 @@
 #include "graphs/record_table.h"
 #include "graphs/result_file.h"
 #include "platform/code_page_866.h"
+#include "platform/keyboard.h"
 #include "shell/kestrel.h"
 #include "shell/printable_name.h"
 
 namespace {
-constexpr std::uint8_t kEsc = 27;
+using dos::keys::kEsc;
 constexpr int kPromptRow = 25;
 }  // namespace
 

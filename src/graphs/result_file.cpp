@@ -2,6 +2,7 @@
 
 #include "platform/code_page_866.h"
 #include "platform/dos_path.h"
+#include "platform/keyboard.h"
 #include "platform/text_file.h"
 #include "shell/kestrel.h"
 #include "shell/open_failure.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
+using dos::keys::kEnter;
 
 // Token reads of the header that stop at the first fault: the file ending before the token,
 // or a token that is not a number. The fault is reported once; later reads do nothing.

@@ -8,6 +8,22 @@
 
 namespace dos {
 
+// The PC's key codes as readKey gives them: a plain key is its character code in code page
+// 866; an extended key is kExtended and then its scan code.
+namespace keys {
+
+constexpr std::uint8_t kExtended = 0;
+constexpr std::uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27, kSpace = 32;
+constexpr std::uint8_t kDeleteChar = 127;  // what some terminals send for Backspace
+
+// The scan codes of the extended keys.
+constexpr std::uint8_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65,
+                       kF8 = 66, kF9 = 67, kF10 = 68, kF11 = 133, kF12 = 134;
+constexpr std::uint8_t kHome = 71, kUp = 72, kPageUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
+                       kDown = 80, kPageDown = 81, kInsert = 82, kDelete = 83;
+
+}  // namespace keys
+
 class Host;
 
 class Keyboard {

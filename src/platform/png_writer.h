@@ -7,8 +7,11 @@
 
 namespace dos {
 
-// rgb holds width x height pixels of three bytes, row by row. False when the file cannot be
-// written.
+// rgb holds width x height pixels of three bytes, row by row. The PNG file's bytes in out;
+// false when the picture cannot be encoded. libpng's own messages are kept quiet.
+bool encodePng(int width, int height, const std::vector<std::uint8_t>& rgb, std::string& out);
+
+// The same written to path. False when the file cannot be written.
 bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb);
 
 }  // namespace dos

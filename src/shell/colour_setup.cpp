@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "platform/code_page_866.h"
+#include "platform/keyboard.h"
 #include "shell/draw_frame.h"
 #include "shell/kestrel.h"
 
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
+using dos::keys::kEnter;
 
 // A key letter of a panel: where it stands, the colour it steps and the range it wraps in.
 struct ColourKey {

@@ -7,12 +7,13 @@
 
 #include "platform/code_page_866.h"
 #include "platform/directory_search.h"
+#include "platform/keyboard.h"
 #include "shell/kestrel.h"
 #include "shell/printable_name.h"
 
 namespace {
 
-constexpr std::uint8_t kEnter = 13, kUp = 72, kDown = 80, kRight = 77, kLeft = 75;
+using dos::keys::kEnter, dos::keys::kUp, dos::keys::kDown, dos::keys::kRight, dos::keys::kLeft;
 constexpr int kCellWidth = 13;
 constexpr int kRows = ChooserState::kGridRows, kColumns = ChooserState::kGridColumns;
 constexpr std::size_t kMaxPattern = 79;  // what the directory search keeps of a pattern

@@ -1,5 +1,5 @@
 // kestrel: the post-processor. Its screens are free functions on a Kestrel, which bundles
-// the machine, the key script and the program state of one run.
+// the machine, the key script and the program state of one run (shell/run_kestrel.h runs it).
 #pragma once
 
 #include "platform/console.h"
@@ -14,10 +14,3 @@ struct Kestrel {
 
   dos::Console& console() { return machine.console; }
 };
-
-// The whole program: start-up, then the main menu until its end entry. Returns the exit
-// status (0); a run-time stop leaves it as the exception.
-int runKestrel(dos::Machine& machine);
-
-// The same on a given script and state (tests).
-int runKestrel(Kestrel& kestrel);

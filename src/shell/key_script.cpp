@@ -2,12 +2,13 @@
 
 #include <string_view>
 
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/run_time_stop.h"
 
 namespace {
 
-constexpr std::uint8_t kBackspace = 8, kEnter = 13, kDelete = 127;
+using dos::keys::kBackspace, dos::keys::kEnter, dos::keys::kDeleteChar;
 constexpr std::size_t kMostRealToken = 64;
 
 // The reals of a typed line, split as number tokens are (at codes 0 to 32); nothing when a
@@ -31,14 +32,14 @@ std::vector<double> numbersOf(std::string_view line) {
 // The key that a code written after "#" stands for; "#" itself for an unlisted code.
 std::uint8_t keyOfCode(std::uint16_t code) {
   switch (code) {
-    case 0:
-    case 13:
-    case 27:
-    case 59:
-    case 72:
-    case 75:
-    case 77:
-    case 80:
+    case dos::keys::kExtended:
+    case dos::keys::kEnter:
+    case dos::keys::kEsc:
+    case dos::keys::kF1:
+    case dos::keys::kUp:
+    case dos::keys::kLeft:
+    case dos::keys::kRight:
+    case dos::keys::kDown:
       return static_cast<std::uint8_t>(code);
     default:
       return '#';
@@ -82,7 +83,7 @@ std::string KeyScript::typeLine(std::size_t maxLength) {
     if (key == kEnter) return line;
     if (key == 0) {
       machine_.keyboard.readKey();  // an extended key: nothing to type
-    } else if (key == kBackspace || key == kDelete) {
+    } else if (key == kBackspace || key == kDeleteChar) {
       if (line.empty()) continue;
       line.pop_back();
       const int column = console.cursorColumn() - 1, row = console.cursorRow();

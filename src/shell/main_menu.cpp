@@ -3,6 +3,7 @@
 #include "fields/plot_fields.h"
 #include "graphs/plot_graphs.h"
 #include "platform/code_page_866.h"
+#include "platform/keyboard.h"
 #include "shell/colour_setup.h"
 #include "shell/context_help.h"
 #include "shell/draw_frame.h"
@@ -15,7 +16,7 @@
 namespace {
 
 constexpr int kFirstRow = 7, kLastRow = 13;
-constexpr std::uint8_t kEnter = 13, kEsc = 27, kUp = 72, kDown = 80, kF1 = 59;
+using dos::keys::kEnter, dos::keys::kEsc, dos::keys::kUp, dos::keys::kDown, dos::keys::kF1;
 
 constexpr std::string_view kEntries[] = {
     " Конец pаботы                   "_dos,  // 7

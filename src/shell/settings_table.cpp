@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/code_page_866.h"
+#include "platform/keyboard.h"
 #include "platform/pascal_format.h"
 #include "shell/colour_setup.h"
 #include "shell/draw_frame.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr std::uint8_t kEnter = 13, kEsc = 27, kUp = 72, kDown = 80, kBlank = 32;
+using dos::keys::kEnter, dos::keys::kEsc, dos::keys::kUp, dos::keys::kDown, dos::keys::kSpace;
 constexpr int kFirstRow = 10, kOkRow = 16;
 constexpr std::size_t kMaxLength = 40;
 
@@ -139,7 +140,7 @@ void closingQuestion(Kestrel& k) {
   console.endLine();
   console.write("     <ENTER> - выход в основное меню "_dos);
   console.endLine();
-  if (k.script.readScriptKey() == kBlank) setupColors(k);
+  if (k.script.readScriptKey() == kSpace) setupColors(k);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/code_page_866.h"
+#include "platform/keyboard.h"
 #include "platform/run_time_stop.h"
 #include "platform/text_file.h"
 #include "shell/kestrel.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr std::uint8_t kEnter = 13, kEsc = 27;
+using dos::keys::kEnter, dos::keys::kEsc;
 constexpr int kLinesPerPage = 20;
 constexpr std::size_t kLineWidth = 79;  // so that no line wraps on the 80-column screen
 // sd, subdirPath and sf hold at most 40 characters each in DOS; a longer host path is shown by

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/code_page_866.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "shell/color_settings.h"
 #include "shell/draw_frame.h"
@@ -16,7 +17,7 @@ constexpr int kSlidesPerTopic = 8;
 constexpr int kFirstTopicRow = 7;
 constexpr int kLastTopicRow = kFirstTopicRow + kTopics - 1;
 constexpr int kTopicColumn = 11;
-constexpr std::uint8_t kEnter = 13, kEsc = 27, kExtended = 0, kUp = 72, kDown = 80;
+using dos::keys::kEnter, dos::keys::kEsc, dos::keys::kExtended, dos::keys::kUp, dos::keys::kDown;
 
 constexpr std::string_view kCreditLine = "Slides of convection studies by the flow solver ZEV";
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "field_fixtures.h"
+#include "shell/run_kestrel.h"
 
 namespace {
 

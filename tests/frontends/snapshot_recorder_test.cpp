@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -201,18 +202,29 @@ TEST_F(SnapshotRun, OutOfMemoryIsOneLineAndAStatus) {
   EXPECT_EQ(events().back(), R"({"exit": 203, "ms": 0})");
 }
 
-TEST_F(SnapshotRun, SnapshotsOfAnEarlierRunAreRemovedOtherFilesKept) {
-  fs::create_directories(dir);
-  folder.write("snaps/deep/00009.txt", "old");
-  folder.write("snaps/deep/00002.png", "old");
-  folder.write("snaps/deep/notes.txt", "mine");
-  folder.write("snaps/deep/000012.txt", "mine too");
-  ASSERT_EQ(run([](dos::Machine&) { return 0; }), 0);
-  EXPECT_TRUE(fs::exists(dir / "00001.txt"));
-  EXPECT_FALSE(fs::exists(dir / "00009.txt"));
-  EXPECT_FALSE(fs::exists(dir / "00002.png"));
-  EXPECT_EQ(file("notes.txt"), "mine");
-  EXPECT_EQ(file("000012.txt"), "mine too");
+TEST_F(SnapshotRun, ARunIntoTheFolderOfAnEarlierRunReplacesItsFiles) {
+  ASSERT_EQ(run([](dos::Machine& m) {
+              m.waitBegins(dos::WaitKind::Key);
+              m.waitBegins(dos::WaitKind::Key);
+              return 0;
+            }),
+            0);
+  ASSERT_TRUE(fs::exists(dir / "00003.txt"));
+  ASSERT_EQ(run([](dos::Machine& m) {
+              m.console.write("again"_dos);
+              return 0;
+            }),
+            0);
+  EXPECT_EQ(file("00001.txt").substr(0, 5), "again");
+  EXPECT_FALSE(fs::exists(dir / "00002.txt"));
+  EXPECT_FALSE(fs::exists(dir / "00003.attr"));
+  EXPECT_EQ(events().size(), 2u);
+  // Only the run's own files: no temporary one is left.
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{std::string(frontends::SnapshotRecorder::kMarkerName),
+                                             "00001.attr", "00001.txt", "events.jsonl"}));
 }
 
 TEST_F(SnapshotRun, AFolderThatCannotBeMadeEndsWithStatusTwo) {
@@ -228,7 +240,8 @@ TEST_F(SnapshotRun, AFolderThatCannotBeMadeEndsWithStatusTwo) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 2);
   EXPECT_FALSE(ran);
-  EXPECT_NE(err.find("kestrel: cannot make the snapshot folder"), std::string::npos) << err;
+  EXPECT_EQ(err, "kestrel: cannot open the snapshot folder '" +
+                     (folder.path() / "plain" / "x").string() + "': Not a directory\n");
 }
 
 }  // namespace

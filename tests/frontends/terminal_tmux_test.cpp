@@ -2,8 +2,10 @@
 // captured pane is held against what a headless run of the same input recorded.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +86,16 @@ class Tmux {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return got;
+  }
+  // The modes of the pane's terminal now, as stty -g gives them.
+  std::string modes() {
+    const std::string tty = shell(base_ + " display-message -p -t 0 '#{pane_tty}' 2>/dev/null");
+    return shell("stty -g -F " + quoted(tty.substr(0, tty.find('\n'))) + " 2>/dev/null");
+  }
+  // Types a line into the pane, as a person at the shell would.
+  void typeLine(const std::string& text) {
+    shell(base_ + " send-keys -t 0 -l " + quoted(text) + " >/dev/null 2>&1");
+    sendKeys("Enter");
   }
 
  private:
@@ -344,6 +356,127 @@ TEST(TerminalInTmux, CtrlCLeavesTheTerminalAsItWas) {
   EXPECT_NE(pane.find("\nicanon echo\n"), std::string::npos) << pane;
   // The last screen stays above, as a DOS program left it.
   EXPECT_NE(pane.find("основное меню"), std::string::npos) << pane;
+}
+
+// Waits (about 15 s at most) until the file is there and ends with a line end; its text.
+std::string waitForFile(const fs::path& path) {
+  std::string text;
+  for (int i = 0; i < 150; ++i) {
+    text = frontends_test::readFile(path);
+    if (!text.empty() && text.back() == '\n') break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return text;
+}
+
+// Runs one way out: its number, how it ends (plain, suspend or closed) and the program. The
+// script has job control but is no interactive shell, so it does not mend the terminal's modes
+// after its job the way an interactive one does: what it records is what the program left.
+constexpr char kWayOutScript[] = R"(set -m
+id=$1 how=$2
+shift 2
+stty -g >before$id
+if [ "$how" = closed ]; then
+  sh -c 'echo $$ >"$0"; exec "$@"' pid$id "$@" 2>err$id | head -c 20 >/dev/null
+  status=${PIPESTATUS[0]}
+else
+  sh -c 'echo $$ >"$0"; exec "$@"' pid$id "$@" 2>err$id
+  status=$?
+  if [ "$how" = suspend ]; then
+    echo $status >stopped$id
+    stty -g >suspended$id
+    printf '\033[H\033[2Jthe shell wrote here\n'
+    fg >/dev/null
+    status=$?
+  fi
+fi
+echo $status >status$id
+stty -g >after$id
+)";
+
+// Every way out of a run in the terminal, and a suspension on the way, leaves the terminal's
+// modes as they were (stty -g before and after), with the stated status and message.
+TEST(TerminalInTmux, EveryWayOutLeavesTheTerminalAsItWas) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
+  const std::string kestrel = KESTREL_PROGRAM;  // built before the tests
+  testing_support::TempFolder folder;
+  // The bar moves (so there is output after the first frame), then a long pause.
+  folder.write("protokol.dem", "100 #0\r\n100 #80\r\n100 #0\r\n100 #72\r\n60000 #27\r\n");
+  folder.write("way_out.sh", kWayOutScript);
+  const HeadlessRun headless = runHeadless(kestrel, folder.path());
+  ASSERT_GE(headless.events.size(), 5u);
+  const std::string menu = firstRows(headless.text(5), 25);
+
+  enum class End { Keys, Signal, SuspendThenCtrlC, ClosedOutput };
+  struct Way {
+    const char* name;
+    End end;
+    std::string keys;
+    int signal;
+    int status;
+    std::string message;  // standard error
+  };
+  const std::vector<Way> ways = {
+      {"Ctrl+C", End::Keys, "C-c", 0, 130, "kestrel: interrupted (Ctrl+C)\n"},
+      {"Ctrl+\\", End::Keys, "'C-\\'", 0, 131, "kestrel: quit (Ctrl+\\)\n"},
+      {"SIGTERM", End::Signal, "", SIGTERM, 143, "kestrel: terminated\n"},
+      {"SIGHUP", End::Signal, "", SIGHUP, 129, "kestrel: the terminal hung up\n"},
+      {"SIGABRT", End::Signal, "", SIGABRT, 134, ""},
+      {"a crash (SIGSEGV)", End::Signal, "", SIGSEGV, 139, ""},
+      {"a closed output (| head -c 20)", End::ClosedOutput, "", 0, 2,
+       "kestrel: cannot write to the terminal: Broken pipe\n"},
+      {"Ctrl+Z, fg, Ctrl+C", End::SuspendThenCtrlC, "", 0, 130, "kestrel: interrupted (Ctrl+C)\n"},
+  };
+
+  Tmux tmux(folder.path());
+  // A shell to type into; no core files from the crashes.
+  ASSERT_TRUE(
+      tmux.start(folder.path(), "env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i"));
+  tmux.typeLine("ulimit -c 0");
+  int n = 0;
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    const std::string id = std::to_string(++n);
+    const char* how = way.end == End::ClosedOutput       ? "closed"
+                      : way.end == End::SuspendThenCtrlC ? "suspend"
+                                                         : "plain";
+    tmux.typeLine("bash way_out.sh " + id + " " + how + " env SUITE_TERMINAL_PICTURES=blocks " +
+                  quoted(kestrel) + (way.end == End::ClosedOutput ? " --display=terminal" : ""));
+    const std::string before = waitForFile(folder.path() / ("before" + id));
+    ASSERT_FALSE(before.empty());
+    if (way.end != End::ClosedOutput) {
+      ASSERT_EQ(tmux.waitFor(menu), menu);
+    }
+    switch (way.end) {
+      case End::Keys:
+        tmux.sendKeys(way.keys);
+        break;
+      case End::Signal: {
+        const int pid = std::atoi(frontends_test::readFile(folder.path() / ("pid" + id)).c_str());
+        ASSERT_GT(pid, 1);
+        ::kill(pid, way.signal);
+        break;
+      }
+      case End::SuspendThenCtrlC: {
+        // Stopped, with the terminal given back; then in raw mode again with all of the
+        // screen drawn anew over what the shell wrote.
+        const std::string raw = tmux.modes();
+        EXPECT_NE(raw, before);
+        tmux.sendKeys("C-z");
+        EXPECT_EQ(waitForFile(folder.path() / ("stopped" + id)), "148\n");
+        EXPECT_EQ(waitForFile(folder.path() / ("suspended" + id)), before) << "while suspended";
+        ASSERT_EQ(tmux.waitFor(menu), menu);
+        EXPECT_EQ(tmux.modes(), raw);
+        tmux.sendKeys("C-c");
+        break;
+      }
+      case End::ClosedOutput:
+        break;
+    }
+    EXPECT_EQ(waitForFile(folder.path() / ("status" + id)), std::to_string(way.status) + "\n");
+    EXPECT_EQ(waitForFile(folder.path() / ("after" + id)), before);
+    EXPECT_EQ(frontends_test::readFile(folder.path() / ("err" + id)), way.message);
+  }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "platform/run_time_stop.h"
 #include "result_fixtures.h"
 #include "shell/file_chooser.h"
-#include "shell/kestrel.h"
+#include "shell/run_kestrel.h"
 #include "support/test_machine.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "platform/run_time_stop.h"
-#include "shell/kestrel.h"
+#include "shell/run_kestrel.h"
 #include "support/test_machine.h"
 #include "viewer/slide_viewer.h"
 
@@ -28,6 +28,15 @@ Entry unreadable(std::string name, std::string bytes) {
 }
 Entry sparse(std::string name, std::uint64_t size) {
   return {Entry::Sparse, std::move(name), {}, size};
+}
+Entry link(std::string name, std::string target) {
+  return {Entry::Link, std::move(name), std::move(target), 0};
+}
+Entry fifo(std::string name) {
+  return {Entry::Fifo, std::move(name), {}, 0};
+}
+Entry locked(std::string name) {
+  return {Entry::Locked, std::move(name), {}, 0};
 }
 
 bool Outcome::showed(const std::string& text) const {
@@ -78,49 +87,73 @@ std::uint64_t checksum(const fs::path& p) {
   return h;
 }
 
-// Every path below the folder with what it holds.
-std::map<std::string, std::uint64_t> snapshotFolder(const fs::path& root) {
+}  // namespace
+
+std::map<std::string, std::uint64_t> folderChecksums(const fs::path& root) {
   std::map<std::string, std::uint64_t> files;
-  for (const auto& e : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(e.path(), root).string();
-    if (e.is_directory()) {
-      files[name + "/"] = 0;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(
+           root, fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const fs::path& p = it->path();
+    const std::string name = p.lexically_relative(root).string();
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) {
+      files[name] = 0;
+    } else if (S_ISDIR(st.st_mode)) {
+      files[name + "/"] = st.st_mode & 07777;
+    } else if (S_ISLNK(st.st_mode)) {
+      std::error_code linkError;
+      const std::string target = fs::read_symlink(p, linkError).string();
+      files[name + " ->"] = fnv(14695981039346656037u, target.data(), target.size());
+    } else if (!S_ISREG(st.st_mode)) {
+      files[name] = st.st_mode;  // a FIFO or device: its kind and mode, never opened
     } else {
-      struct stat st {};
-      ::stat(e.path().c_str(), &st);
       // A file the test cannot read (as a normal user) counts by its size and mode.
       files[name] = (st.st_mode & S_IRUSR)
-                        ? checksum(e.path())
+                        ? checksum(p)
                         : (static_cast<std::uint64_t>(st.st_size) << 12) | (st.st_mode & 07777);
     }
   }
   return files;
 }
 
-void lay(const testing_support::TempFolder& folder, const Entry& e) {
-  const fs::path p = folder.path() / e.name;
+void lay(const fs::path& root, const Entry& e) {
+  const fs::path p = root / e.name;
+  fs::create_directories(p.parent_path());
   switch (e.kind) {
     case Entry::File:
-      folder.write(e.name, e.bytes);
+    case Entry::Unreadable: {
+      std::ofstream out(p, std::ios::binary);
+      out << e.bytes;
+      out.close();
+      if (e.kind == Entry::Unreadable) fs::permissions(p, fs::perms::none);
       break;
+    }
     case Entry::Folder:
       fs::create_directories(p);
       break;
-    case Entry::Unreadable:
-      folder.write(e.name, e.bytes);
-      fs::permissions(p, fs::perms::none);
-      break;
     case Entry::Sparse: {
-      folder.write(e.name, "");
-      const int fd = ::open(p.c_str(), O_WRONLY);
-      if (fd >= 0) {
-        if (::ftruncate(fd, static_cast<off_t>(e.size)) != 0) ADD_FAILURE() << "no sparse file";
-        ::close(fd);
-      }
+      const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(e.size)) != 0)
+        ADD_FAILURE() << "no sparse file";
+      if (fd >= 0) ::close(fd);
       break;
     }
+    case Entry::Link:
+      fs::create_symlink(e.bytes, p);
+      break;
+    case Entry::Fifo:
+      if (::mkfifo(p.c_str(), 0644) != 0) ADD_FAILURE() << "no FIFO " << e.name;
+      break;
+    case Entry::Locked:
+      fs::create_directories(p);
+      fs::permissions(p, fs::perms::none);
+      break;
   }
 }
+
+namespace {
 
 // Root reads every file whatever its mode: the run then takes the identity of an ordinary
 // user, as the programs' users are, and gives it back afterwards.
@@ -143,8 +176,8 @@ Outcome runOnFolder(Program program, const std::vector<Entry>& entries, const st
   testing_support::TestMachine t(program == Program::Viewer ? keys : std::string());
   // The ordinary user must be able to reach the folder itself.
   fs::permissions(t.folder.path(), fs::perms::all);
-  for (const Entry& e : entries) lay(t.folder, e);
-  const auto before = snapshotFolder(t.folder.path());
+  for (const Entry& e : entries) lay(t.folder.path(), e);
+  const auto before = folderChecksums(t.folder.path());
 
   Outcome out;
   {
@@ -176,7 +209,7 @@ Outcome runOnFolder(Program program, const std::vector<Entry>& entries, const st
   for (int row = 1; row <= dos::Console::kRows; ++row)
     last += testing_support::screenRow(t.machine.console, row) + "\n";
   out.screens.push_back(std::move(last));
-  out.filesUnchanged = snapshotFolder(t.folder.path()) == before;
+  out.filesUnchanged = folderChecksums(t.folder.path()) == before;
   return out;
 }
 

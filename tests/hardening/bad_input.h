@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,9 +11,10 @@
 namespace hardening {
 
 // One thing in the folder: a file with its bytes, a folder where a file is expected, a file
-// without read permission, or a file of many zero bytes that takes no disk (sparse).
+// without read permission, a file of many zero bytes that takes no disk (sparse), a symbolic
+// link (bytes: where it points), a FIFO, or a folder nobody may enter.
 struct Entry {
-  enum Kind { File, Folder, Unreadable, Sparse } kind = File;
+  enum Kind { File, Folder, Unreadable, Sparse, Link, Fifo, Locked } kind = File;
   std::string name;
   std::string bytes;
   std::uint64_t size = 0;  // Sparse only
@@ -21,6 +23,18 @@ Entry file(std::string name, std::string bytes);
 Entry folder(std::string name);
 Entry unreadable(std::string name, std::string bytes);
 Entry sparse(std::string name, std::uint64_t size);
+Entry link(std::string name, std::string target);
+Entry fifo(std::string name);
+Entry locked(std::string name);
+
+// Makes the entry below root (its parent folders too). A Locked folder gets its mode last:
+// lay the entries inside it first.
+void lay(const std::filesystem::path& root, const Entry& e);
+
+// Every path below root with a checksum of what it is: a file's bytes (of a huge one its size,
+// ends and time), a link's target, a folder's or a FIFO's mode. Links are never followed and
+// nothing but plain files is opened.
+std::map<std::string, std::uint64_t> folderChecksums(const std::filesystem::path& root);
 
 enum class Program { Kestrel, Viewer };
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "frontends/launcher.h"
-#include "shell/kestrel.h"
+#include "shell/run_kestrel.h"
 
 namespace {
 

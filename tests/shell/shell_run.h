@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "shell/kestrel.h"
+#include "shell/run_kestrel.h"
 #include "support/test_machine.h"
 
 namespace shell_test {

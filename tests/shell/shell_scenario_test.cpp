@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "shell/run_kestrel.h"
 #include "shell/shell_run.h"
 
 namespace {

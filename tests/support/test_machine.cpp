@@ -7,6 +7,7 @@
 
 #include "platform/code_page_866.h"
 #include "platform/run_time_stop.h"
+#include "shell/run_kestrel.h"
 
 namespace testing_support {
 

@@ -3,10 +3,13 @@
 #include <SDL.h>
 
 #include "platform/code_page_866.h"
+#include "platform/keyboard.h"
 
 namespace frontends::window {
 
 namespace {
+
+using namespace dos::keys;
 
 KeyAction keys(std::string bytes) {
   return {KeyAction::Keys, std::move(bytes)};
@@ -19,25 +22,25 @@ KeyAction extended(int scanCode) {
 int keypadScanCode(SDL_Keycode key) {
   switch (key) {
     case SDLK_KP_7:
-      return 71;  // Home
+      return kHome;
     case SDLK_KP_8:
-      return 72;  // Up
+      return kUp;
     case SDLK_KP_9:
-      return 73;  // PgUp
+      return kPageUp;
     case SDLK_KP_4:
-      return 75;  // Left
+      return kLeft;
     case SDLK_KP_6:
-      return 77;  // Right
+      return kRight;
     case SDLK_KP_1:
-      return 79;  // End
+      return kEnd;
     case SDLK_KP_2:
-      return 80;  // Down
+      return kDown;
     case SDLK_KP_3:
-      return 81;  // PgDn
+      return kPageDown;
     case SDLK_KP_0:
-      return 82;  // Ins
+      return kInsert;
     case SDLK_KP_PERIOD:
-      return 83;  // Del
+      return kDelete;
     default:
       return 0;
   }
@@ -64,29 +67,29 @@ KeyAction keyDownAction(std::int32_t sdlKeyCode, std::uint16_t sdlModifiers) {
     case SDLK_TAB:
       return keys("\t");
     case SDLK_UP:
-      return extended(72);
+      return extended(kUp);
     case SDLK_DOWN:
-      return extended(80);
+      return extended(kDown);
     case SDLK_LEFT:
-      return extended(75);
+      return extended(kLeft);
     case SDLK_RIGHT:
-      return extended(77);
+      return extended(kRight);
     case SDLK_HOME:
-      return extended(71);
+      return extended(kHome);
     case SDLK_END:
-      return extended(79);
+      return extended(kEnd);
     case SDLK_PAGEUP:
-      return extended(73);
+      return extended(kPageUp);
     case SDLK_PAGEDOWN:
-      return extended(81);
+      return extended(kPageDown);
     case SDLK_INSERT:
-      return extended(82);
+      return extended(kInsert);
     case SDLK_DELETE:
-      return extended(83);
+      return extended(kDelete);
     default:
       break;
   }
-  if (key >= SDLK_F1 && key <= SDLK_F10) return extended(59 + static_cast<int>(key - SDLK_F1));
+  if (key >= SDLK_F1 && key <= SDLK_F10) return extended(kF1 + static_cast<int>(key - SDLK_F1));
   if ((sdlModifiers & KMOD_NUM) == 0) {
     if (const int code = keypadScanCode(key)) return extended(code);
   }

@@ -77,6 +77,7 @@ struct WindowDisplay::Impl {
   std::deque<std::uint8_t> keys;
   bool closed = false;
   bool keyboardTaken = false;
+  std::string stoppedWhy;  // set once the program has stopped with a non-zero status
   std::string notice;
   Clock::time_point noticeUntil;
   std::string shownTitle;
@@ -168,6 +169,7 @@ void WindowDisplay::Impl::openSound() {
 
 std::string WindowDisplay::Impl::title() const {
   std::string t = settings.programName;
+  if (!stoppedWhy.empty()) return t + " - stopped: " + stoppedWhy + " - press a key or close";
   if (settings.demonstration && !keyboardTaken) t += " - demonstration";
   if (!notice.empty()) t += " - " + notice;
   return t;
@@ -447,6 +449,25 @@ void WindowDisplay::sleepFor(int ms) {
 
 std::string WindowDisplay::title() const {
   return impl_->title();
+}
+
+void WindowDisplay::holdAfterStop(const std::string& why) {
+  Impl& w = *impl_;
+  if (w.closed) return;
+  w.stoppedWhy = why.empty() ? "error" : why;
+  w.titleChanged = true;
+  w.updateTitle();
+  w.repaint = true;
+  w.present(false);
+  // Keys pressed before the stop do not dismiss what the person has not seen yet.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  for (SDL_Event event; SDL_WaitEvent(&event);) {
+    if (event.type == SDL_KEYDOWN) return;
+    w.handle(event);
+    if (w.closed) return;
+    if (w.repaint) w.present(false);
+  }
 }
 bool WindowDisplay::fullScreen() const {
   return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

@@ -56,6 +56,10 @@ class WindowDisplay : public dos::MachineObserver, public dos::Host {
   // it and draws it at once. The window outlives machine.end().
   void attach(dos::Machine& machine);
 
+  // The program has stopped with a non-zero status: the window keeps its last screen, its
+  // title saying why, until a key is pressed or the window is closed.
+  void holdAfterStop(const std::string& why);
+
   // The current window title (UTF-8).
   std::string title() const;
   bool fullScreen() const;

@@ -13,6 +13,7 @@ class WindowFrontend : public Frontend {
   explicit WindowFrontend(std::unique_ptr<WindowDisplay> window) : window_(std::move(window)) {}
   dos::Host& host() override { return *window_; }
   void attach(dos::Machine& machine) override { window_->attach(machine); }
+  void stopped(const std::string& why) override { window_->holdAfterStop(why); }
 
  private:
   std::unique_ptr<WindowDisplay> window_;

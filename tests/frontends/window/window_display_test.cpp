@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -243,6 +244,45 @@ TEST_F(WindowDisplayTest, ClosingTheWindowEndsTheProgramAtOnce) {
     EXPECT_THROW(run.machine.keyboard.readKey(), dos::RunTimeStop);
     EXPECT_NO_THROW(run.machine.end(frontends::kWindowClosedStatus));
   }
+}
+
+TEST_F(WindowDisplayTest, AStopKeepsTheWindowOnItsLastScreenUntilAKeyOrTheClose) {
+  SKIP_WITHOUT_XDOTOOL();
+  WindowRun run("window_test_stop");
+  ASSERT_TRUE(run.window);
+  drawTextScreen(run.machine.console);
+  run.machine.waitBegins(dos::WaitKind::Key);
+  run.machine.end(2);
+  std::atomic<bool> titleSeen{false};
+  std::thread person([&titleSeen] {
+    titleSeen = window_testing::run(
+        "timeout 10 xdotool search --sync --name '^window_test_stop - stopped: Runtime error 002: "
+        "protokol.dem is missing - press a key or close$' windowfocus --sync key q");
+    if (!titleSeen) {  // never hang the suite: let the window go
+      SDL_Event e{};
+      e.type = SDL_QUIT;
+      SDL_PushEvent(&e);
+    }
+  });
+  run.window->holdAfterStop("Runtime error 002: protokol.dem is missing");
+  person.join();
+  EXPECT_TRUE(titleSeen);
+  EXPECT_EQ(run.window->title(),
+            "window_test_stop - stopped: Runtime error 002: protokol.dem is missing - press a key "
+            "or close");
+
+  // The close button lets it go too.
+  std::thread closer([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&e);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  run.window->holdAfterStop("Runtime error 106");
+  closer.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 // Sets an environment variable for the scope, then puts it back.

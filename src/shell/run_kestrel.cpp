@@ -1,4 +1,4 @@
-#include "shell/kestrel.h"
+#include "shell/run_kestrel.h"
 
 #include "shell/main_menu.h"
 
