@@ -70,15 +70,16 @@ struct Session {
   ProgramState state;
   Kestrel k{machine, script, state};
 
-  Session() : machine(options(), host) {
+  explicit Session(unsigned threads = 0) : machine(options(threads), host) {
     for (int r = 1; r <= curveCount; ++r) {
       state.graphs.selection.curveMark[r] = static_cast<std::uint8_t>('a' + r - 1);
       state.graphs.selection.curveColumn[r] = static_cast<std::int16_t>(r);
       state.graphs.selection.columnCurve[r] = static_cast<std::int16_t>(r);
     }
   }
-  static dos::MachineOptions options() {
+  static dos::MachineOptions options(unsigned threads) {
     dos::MachineOptions o;
+    o.threads = threads;
     o.virtualClock = true;
     o.currentDirectory = bigFile().folder.string();
     return o;
@@ -130,7 +131,7 @@ void BM_BuildRecordTable(benchmark::State& st) {
   const long rssBefore = maxRssKb();
   std::size_t records = 0, blocks = 0;
   for (auto _ : st) {
-    Session s;
+    Session s(static_cast<unsigned>(st.range(0)));
     if (!s.build()) st.SkipWithError("the table could not be built");
     records = s.state.graphs.recordTable.size();
     blocks = (records + RecordTable::kBlockRecords - 1) / RecordTable::kBlockRecords;
@@ -145,7 +146,12 @@ void BM_BuildRecordTable(benchmark::State& st) {
       records ? static_cast<double>(maxRssKb() - rssBefore) * 1024 / static_cast<double>(records)
               : 0;
 }
-BENCHMARK(BM_BuildRecordTable)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildRecordTable)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The drawing of ten curves over the whole table, from graphics start to the statistics
 // line, with the virtual clock (every tone takes no real time).

@@ -2,6 +2,7 @@
 
 #include "fields/field_block.h"
 #include "fields/field_panels.h"
+#include "fields/field_scan.h"
 #include "fields/field_selection.h"
 #include "fields/field_visit.h"
 #include "fields/pseudo_fields.h"
@@ -49,6 +50,16 @@ bool readSummaryLine(FieldVisit& v, std::uint8_t code) {
   return fieldReadOk(v);
 }
 
+// A field block line's second character read: the block, its screen and its offer.
+bool offerBlock(FieldVisit& v, std::uint8_t code) {
+  v.quantityCode = code;
+  v.file.skipLine();
+  if (!readFieldBlock(v)) return false;
+  showBlockScreen(v);
+  offerField(v);
+  return true;
+}
+
 bool readRecordStart(FieldVisit& v) {
   v.time = v.file.readReal();
   if (!fieldReadOk(v)) return false;
@@ -58,30 +69,53 @@ bool readRecordStart(FieldVisit& v) {
   return true;
 }
 
-// Walks the body block by block while pendingKey stays Enter. False when the file could not
-// be read on (reported already).
+// One line of the body by the reads one by one; false when the file could not be read on
+// (reported already).
+bool scanLine(FieldVisit& v) {
+  dos::TextFile& f = v.file;
+  const std::uint8_t c1 = f.readChar(), c2 = f.readChar();
+  switch (classifyBodyLine(c1, c2)) {
+    case BodyLineKind::RecordStart:
+      if (!readRecordStart(v)) return false;
+      break;
+    case BodyLineKind::Summary:
+      if (!readSummaryLine(v, c1)) return false;
+      break;
+    case BodyLineKind::FieldBlock:
+      if (!offerBlock(v, c2)) return false;
+      break;
+    case BodyLineKind::Other:
+      break;
+  }
+  if (!f.eof()) f.skipLine();
+  return true;
+}
+
+// Walks the body block by block while pendingKey stays Enter: fast from block to block, line
+// by line where the file cannot be had in memory. False when the file could not be read on
+// (reported already).
 bool scanBody(FieldVisit& v) {
   dos::TextFile& f = v.file;
+  bool mapped = true;
   while (!f.eof() && v.pendingKey == kEnter) {
-    const std::uint8_t c1 = f.readChar(), c2 = f.readChar();
-    switch (classifyBodyLine(c1, c2)) {
-      case BodyLineKind::RecordStart:
-        if (!readRecordStart(v)) return false;
+    if (!mapped) {
+      if (!scanLine(v)) return false;
+      continue;
+    }
+    std::uint8_t code = 0;
+    switch (scanToNextBlock(v, code)) {
+      case FieldScanEnd::Block:
+        if (!offerBlock(v, code)) return false;
+        if (!f.eof()) f.skipLine();
         break;
-      case BodyLineKind::Summary:
-        if (!readSummaryLine(v, c1)) return false;
-        break;
-      case BodyLineKind::FieldBlock:
-        v.quantityCode = c2;
-        f.skipLine();
-        if (!readFieldBlock(v)) return false;
-        showBlockScreen(v);
-        offerField(v);
-        break;
-      case BodyLineKind::Other:
+      case FieldScanEnd::TextEnd:
+        return true;
+      case FieldScanEnd::Failed:
+        return false;
+      case FieldScanEnd::NotMapped:
+        mapped = false;
         break;
     }
-    if (!f.eof()) f.skipLine();
   }
   return true;
 }

@@ -267,6 +267,10 @@ void TerminalDisplay::delayBegins(int ms) {
   stopWhenOutputFailed();
 }
 
+void TerminalDisplay::progress() {
+  presentSoon(false, 0);
+}
+
 void TerminalDisplay::finish() {
   if (finished_) return;
   if (!started_) {

@@ -72,6 +72,8 @@ class TerminalDisplay : public dos::MachineObserver {
 
   void waitBegins(dos::WaitKind kind) override;
   void delayBegins(int ms) override;
+  // A long loop goes on: the screen is shown when its frame is due.
+  void progress() override;
 
   // Draws what changed since the last frame, now.
   void present();

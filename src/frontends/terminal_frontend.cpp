@@ -16,7 +16,10 @@ namespace {
 
 class TerminalFrontend : public Frontend {
  public:
-  TerminalFrontend() : session_(STDIN_FILENO, STDOUT_FILENO), host_(STDIN_FILENO, &session_) {}
+  explicit TerminalFrontend(bool demonstration)
+      : session_(STDIN_FILENO, STDOUT_FILENO), host_(STDIN_FILENO, &session_) {
+    if (demonstration) host_.dropKeysTypedBeforeFirstRead();
+  }
   dos::Host& host() override { return host_; }
   void attach(dos::Machine& machine) override {
     display_.emplace(machine, STDOUT_FILENO, &session_, TerminalDisplay::SizeQuery{},
@@ -35,8 +38,8 @@ class TerminalFrontend : public Frontend {
   std::optional<TerminalDisplay> display_;
 };
 
-FrontendStart start(const FrontendSettings&) {
-  return FrontendStart::done(std::make_unique<TerminalFrontend>());
+FrontendStart start(const FrontendSettings& settings) {
+  return FrontendStart::done(std::make_unique<TerminalFrontend>(settings.demonstration));
 }
 
 }  // namespace

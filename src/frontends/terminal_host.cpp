@@ -1,6 +1,7 @@
 #include "frontends/terminal_host.h"
 
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -128,7 +129,15 @@ std::optional<std::string> TerminalHost::askDeviceAttributes(int outFd, int time
   return answer;
 }
 
+void TerminalHost::dropTypedAhead() {
+  if (!dropTypedAhead_) return;
+  dropTypedAhead_ = false;
+  keys_.clear();
+  if (::isatty(fd_) == 1) ::tcflush(fd_, TCIFLUSH);
+}
+
 std::optional<std::uint8_t> TerminalHost::nextKey() {
+  dropTypedAhead();
   while (keys_.empty() && !ended_) {
     waitForInput(-1, true);
     readSome();
@@ -141,6 +150,7 @@ std::optional<std::uint8_t> TerminalHost::nextKey() {
 }
 
 bool TerminalHost::keyReady() {
+  dropTypedAhead();
   if (keys_.empty() && !ended_) takeAvailable();
   return !keys_.empty() || ended_;
 }

@@ -32,6 +32,10 @@ class TerminalHost : public dos::Host {
   // are not the answer (keys typed meanwhile) stay input. Signals are not watched here.
   std::optional<std::string> askDeviceAttributes(int outFd, int timeoutMs);
 
+  // kestrel: keys typed while its script plays are not kept for when the keyboard takes over
+  // (the first read drops what the terminal holds by then).
+  void dropKeysTypedBeforeFirstRead() { dropTypedAhead_ = true; }
+
   std::optional<std::uint8_t> nextKey() override;
   bool keyReady() override;
   void sleepFor(int ms) override;
@@ -50,6 +54,9 @@ class TerminalHost : public dos::Host {
   TerminalKeyParser parser_;
   std::deque<std::uint8_t> keys_;
   bool ended_ = false;
+  bool dropTypedAhead_ = false;
+  // Drops the keys typed so far, once, when dropKeysTypedBeforeFirstRead asked for it.
+  void dropTypedAhead();
   std::function<void()> redraw_;
 };
 

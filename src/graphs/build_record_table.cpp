@@ -1,30 +1,54 @@
 #include "graphs/build_record_table.h"
 
-#include "graphs/body_scanner.h"
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "graphs/record_walk.h"
 #include "graphs/result_file.h"
 #include "platform/code_page_866.h"
+#include "platform/line_ends.h"
+#include "platform/parallel_parts.h"
 #include "platform/text_file.h"
 #include "shell/kestrel.h"
 
 namespace {
 
-// The first of the three columns that a quantity code feeds (its "+" column), 0 for none.
-int firstColumnOf(std::uint8_t code) {
-  switch (code) {
-    case '1':
-    case '7':
+using Step = WalkState::Step;
+
+// Parts of this size (a few thousand records each) keep every core busy and the counter
+// moving; a body below kParallelBytes is read by one thread.
+constexpr std::size_t kPartBytes = 2u << 20;
+constexpr std::size_t kSmallestPart = 16u << 10;
+constexpr std::size_t kParallelBytes = 128u << 10;
+
+// The states other than LineStart that the walk may stand in right after an LF: a part is
+// walked from each of them too. Any other state is rare (a label or tokens across lines)
+// and its part is walked again from it, on the calling thread.
+std::array<WalkState, 4> otherStartStates() {
+  std::array<WalkState, 4> s{};
+  s[0].step = Step::SecondChar;  // an empty line's LF read as its first character
+  s[0].c1 = '\n';
+  s[1].step = Step::SkipLine;
+  s[2].step = Step::SkipIgnoredLine;
+  s[3].step = Step::RecordLine;
+  return s;
+}
+
+int otherStateIndex(const WalkState& s) {
+  switch (s.step) {
+    case Step::SecondChar:
+      return s.c1 == 'T' ? -1 : 0;
+    case Step::SkipLine:
       return 1;
-    case '3':
-      return 4;
-    case '4':
-      return 7;
-    case '2':
-    case '5':
-      return 10;
-    case '6':
-      return 13;
+    case Step::SkipIgnoredLine:
+      return 2;
+    case Step::RecordLine:
+      return 3;
     default:
-      return 0;
+      return -1;
   }
 }
 
@@ -36,78 +60,242 @@ void writeProgress(dos::Console& con, std::size_t count) {
   con.endLine();
 }
 
+// The walks of one part, from every start state.
+struct PartWalks {
+  WalkPart main;
+  std::array<WalkPart, 4> others;
+  bool noMemory = false;
+};
+
+class TableBuild {
+ public:
+  TableBuild(Kestrel& k, const std::string& path) : k_(k), path_(path) {
+    const CurveSelection& sel = k.state.graphs.selection;
+    for (int q = 1; q <= curveCount; ++q) {
+      carried_[q] = sel.selectionCells[q][0] == carriedOverCell;
+      anyCarried_ = anyCarried_ || carried_[q];
+    }
+  }
+
+  bool run(const std::uint8_t* begin, const std::uint8_t* end, bool afterCr,
+           std::uint64_t firstLine) {
+    const std::size_t bytes = static_cast<std::size_t>(end - begin);
+    const unsigned threads = bytes < kParallelBytes ? 1 : k_.machine.threads();
+    parallel_ = threads > 1;
+    const std::size_t partBytes =
+        parallel_ ? std::clamp<std::size_t>(bytes / (8 * threads), kSmallestPart, kPartBytes)
+                  : kPartBytes;
+    ends_ = dos::splitAtLineEnds(begin, end, partBytes, "T=");
+    begin_ = begin;
+    afterCr_ = afterCr;
+    line_ = firstLine;
+    walks_.resize(parallel_ ? ends_.size() : 1);
+    dos::workInParts(
+        ends_.size(), threads, 2 * threads, [this](std::size_t i) { walkEveryState(i); },
+        [this](std::size_t i) { return handBack(i); });
+    return outcome();
+  }
+
+  RecordTable table;
+  // The line where the reading stands.
+  std::uint64_t line() const { return line_; }
+
+ private:
+  const std::uint8_t* partBegin(std::size_t i) const { return i == 0 ? begin_ : ends_[i - 1]; }
+  bool isLast(std::size_t i) const { return i + 1 == ends_.size(); }
+
+  // On a worker: the part from LineStart, then from the other states until they meet it.
+  void walkEveryState(std::size_t i) {
+    if (!parallel_ || i == 0) return;  // the first part's state is known: walked in order
+    PartWalks& w = walks_[i];
+    const CurveSelection& sel = k_.state.graphs.selection;
+    try {
+      walkPart(partBegin(i), ends_[i], isLast(i), false, WalkState{}, 0, sel, w.main);
+      const auto others = otherStartStates();
+      for (std::size_t s = 0; s < others.size(); ++s)
+        walkPart(partBegin(i), ends_[i], isLast(i), false, others[s], 0, sel, w.others[s], &w.main);
+    } catch (const std::bad_alloc&) {
+      w.noMemory = true;
+    }
+  }
+
+  // On the calling thread, in order: the walk of the part from the state the previous part
+  // ended in, into the table.
+  bool handBack(std::size_t i) {
+    PartWalks& w = walks_[parallel_ ? i : 0];
+    const WalkPart* chosen = nullptr;
+    const int other = otherStateIndex(state_);
+    if (parallel_ && i > 0 && !w.noMemory && (state_.step == Step::LineStart || other >= 0)) {
+      chosen =
+          state_.step == Step::LineStart ? &w.main : &w.others[static_cast<std::size_t>(other)];
+    } else {
+      try {
+        walkPart(partBegin(i), ends_[i], isLast(i), i == 0 ? afterCr_ : false, state_, line_,
+                 k_.state.graphs.selection, w.main);
+      } catch (const std::bad_alloc&) {
+        return noMemory(line_);
+      }
+      chosen = &w.main;
+    }
+    const std::uint64_t shift = line_ - chosen->firstLine;
+    applyHead(*chosen);
+    if (!take(*chosen, 0, shift)) return false;
+    const WalkPart& last = chosen->joined ? w.main : *chosen;
+    if (chosen->joined && !take(w.main, chosen->joinedAt, shift)) return false;
+    line_ += last.lineEnds;
+    if (last.failure != WalkFailure::None) {
+      failure_ = last.failure;
+      failureLine_ = last.failureLine + shift;
+      failureAtEnd_ = last.failureAtEnd;
+      failureInRecord_ = last.failureInRecord;
+      return false;
+    }
+    if (last.finished) return false;
+    state_ = last.end;
+    if (state_.step == Step::TimeToken || state_.step == Step::Tokens) state_.line += shift;
+    if (parallel_ && i > 0) w = PartWalks();  // its records are in the table now
+    // The record still open at the part's end is counted when it is complete.
+    writeCount(table.size() - (inRecord(state_) ? 1 : 0));
+    k_.machine.progress();
+    return true;
+  }
+
+  static bool inRecord(const WalkState& s) {
+    return s.step == Step::SkipStartLine || s.step == Step::SkipIgnoredLine ||
+           s.step == Step::RecordLine || s.step == Step::Label || s.step == Step::Tokens ||
+           s.step == Step::SkipSummaryRest;
+  }
+
+  // Values of summary lines that belong to the record open before the part.
+  void applyHead(const WalkPart& p) {
+    if (p.headMask == 0 || table.empty()) return;
+    TableRecord& r = table[table.size() - 1];
+    for (int slot = 0; slot <= curveCount; ++slot)
+      if (p.headMask & (1u << slot)) r.values[slot] = p.head[slot];
+  }
+
+  // The part's records from `from` on, into the table, carried-over curves from the old one.
+  bool take(const WalkPart& p, std::size_t from, std::uint64_t shift) {
+    const std::size_t first = table.size();
+    const std::size_t n = p.records.size() - from;
+    const std::size_t got = table.appendRecords(p.records.data() + from, n);
+    const RecordTable& old = k_.state.graphs.recordTable;
+    if (anyCarried_)
+      for (std::size_t i = first; i < first + got && i < old.size(); ++i)
+        for (int q = 1; q <= curveCount; ++q)
+          if (carried_[q]) table[i].values[q] = old[i].values[q];
+    if (got < n) return noMemory(p.lines[from + got] + shift);
+    return true;
+  }
+
+  bool noMemory(std::uint64_t line) {
+    failure_ = WalkFailure::NoMemory;
+    failureLine_ = line;
+    return false;
+  }
+
+  void writeCount(std::size_t count) {
+    if (count == shownCount_ || count == 0) return;
+    shownCount_ = count;
+    writeProgress(k_.console(), count);
+  }
+
+  bool outcome() {
+    if (failure_ == WalkFailure::None) {
+      // The record open at the end is complete: the text ended.
+      writeCount(table.size());
+      return true;
+    }
+    // A failure inside a record leaves that record uncounted.
+    const std::size_t complete = table.size() - (failureInRecord_ && !table.empty() ? 1 : 0);
+    writeCount(complete);
+    if (failureAtEnd_ && failure_ != WalkFailure::NoMemory) {
+      // Cut off at the very end: the solver is still writing the last record.
+      if (failureInRecord_) table.removeLast();
+      incomplete = true;
+      return true;
+    }
+    switch (failure_) {
+      case WalkFailure::EndsInStartLine:
+        return report("файл кончается внутри строки T="_dos);
+      case WalkFailure::EndsInSummary:
+        return report("файл кончается внутри строки итогов"_dos);
+      case WalkFailure::BadNumber:
+        return report("число не читается"_dos);
+      default:
+        return report("не хватает памяти для таблицы"_dos);
+    }
+  }
+
+  bool report(std::string_view what) {
+    reportReadFailure(k_, path_, failureLine_, std::string(what));
+    return false;
+  }
+
+ public:
+  bool incomplete = false;  // the last record was cut off and left out
+
+ private:
+  Kestrel& k_;
+  const std::string& path_;
+  bool carried_[curveCount + 1] = {};
+  bool anyCarried_ = false;
+  bool parallel_ = false;
+  std::vector<const std::uint8_t*> ends_;
+  const std::uint8_t* begin_ = nullptr;
+  bool afterCr_ = false;
+  std::vector<PartWalks> walks_;
+  WalkState state_;
+  std::uint64_t line_ = 1;
+  std::size_t shownCount_ = 0;
+  WalkFailure failure_ = WalkFailure::None;
+  std::uint64_t failureLine_ = 0;
+  bool failureAtEnd_ = false;
+  bool failureInRecord_ = false;
+};
+
 }  // namespace
 
-bool buildRecordTable(Kestrel& k, dos::TextFile& file, const std::string& path,
-                      RecordTable&& fresh) {
-  dos::Console& con = k.console();
-  CurveSelection& sel = k.state.graphs.selection;
-  const RecordTable& old = k.state.graphs.recordTable;
-  RecordTable table = std::move(fresh);
-  table.clear();
-
-  BodyScanner in(file);
-  const auto fail = [&](std::uint64_t line, std::string_view what) {
-    reportReadFailure(k, path, line, std::string(what));
-    return false;
-  };
-  const auto badNumber = [&] { return fail(in.lineNumber(), "число не читается"_dos); };
-  const auto noMemory = [&] { return fail(in.lineNumber(), "не хватает памяти для таблицы"_dos); };
-
-  bool carried[curveCount + 1] = {};
-  for (int q = 1; q <= curveCount; ++q) carried[q] = sel.selectionCells[q][0] == carriedOverCell;
-
-  std::size_t count = 0;
-  while (!in.eof()) {
-    const std::uint8_t c1 = in.readChar();
-    const std::uint8_t c2 = in.readChar();
-    if (classifyBodyLine(c1, c2) == BodyLineKind::RecordStart) {
-      const std::uint64_t startLine = in.lineNumber();
-      if (in.atEndOfTokens()) return fail(startLine, "файл кончается внутри строки T="_dos);
-      const double time = in.readReal();
-      if (in.takeError() != 0) return badNumber();
-      TableRecord* record = table.append(time);
-      if (!record) return noMemory();
-      in.skipLine();
-      in.skipLine();  // the line after a record start is not read
-      std::uint8_t ch = in.readChar();
-      while (ch >= '1' && ch <= '7') {
-        // Maximum, two integers, minimum, two integers, third value.
-        double values[3] = {};
-        if (!in.quickSummaryLine(values)) {
-          for (int i = 0; i < 19; ++i) in.readChar();  // the rest of the 20-character label
-          const std::uint64_t line = in.lineNumber();
-          for (int t = 0; t < 7; ++t) {
-            if (in.atEndOfTokens()) return fail(line, "файл кончается внутри строки итогов"_dos);
-            if (t % 3 == 0) {
-              values[t / 3] = in.readReal();
-            } else {
-              in.readInteger();
-            }
-          }
-          if (in.takeError() != 0) return badNumber();
-          in.skipLine();
-        }
-        const int c = firstColumnOf(ch);
-        for (int v = 0; v < 3; ++v) record->values[sel.columnCurve[c + v]] = values[v];
-        ch = in.readChar();
-      }
-      // The record ends with the line that ch began; it is skipped below, unseen.
-      if (count < old.size()) {
-        const TableRecord& previous = old[count];
-        for (int q = 1; q <= curveCount; ++q)
-          if (carried[q]) record->values[q] = previous.values[q];
-      }
-      ++count;
-      writeProgress(con, count);
+bool buildRecordTable(Kestrel& k, dos::TextFile& file, const std::string& path) {
+  std::string_view rest;
+  bool afterCr = false;
+  std::string copy;
+  const std::uint64_t firstLine = file.lineNumber();
+  if (!file.mapRest(rest, afterCr)) {
+    // Not a regular file: its rest is gathered first.
+    for (std::string_view b; !(b = file.bufferedBytes()).empty();) {
+      copy.append(b);
+      bool cr = false;
+      file.advance(
+          b.size(),
+          dos::countLineEnds(reinterpret_cast<const std::uint8_t*>(b.data()),
+                             reinterpret_cast<const std::uint8_t*>(b.data()) + b.size(), cr),
+          cr);
     }
-    in.skipLine();
+    rest = copy;
   }
-  if (file.ioResult() != 0) return fail(in.lineNumber(), "файл не читается"_dos);
-  if (!table.finish()) return noMemory();
+  const auto* begin = reinterpret_cast<const std::uint8_t*>(rest.data());
+  TableBuild build(k, path);
+  bool ok = build.run(begin, begin + rest.size(), afterCr, firstLine);
+  if (ok && file.ioResult() != 0) {
+    reportReadFailure(k, path, build.line(), std::string("файл не читается"_dos));
+    ok = false;
+  }
+  if (ok && !build.table.finish()) {
+    reportReadFailure(k, path, build.line(), std::string("не хватает памяти для таблицы"_dos));
+    ok = false;
+  }
+  if (!ok) return false;
 
-  k.state.graphs.recordTable = std::move(table);  // the old records go now
+  k.state.graphs.recordTable = std::move(build.table);  // the old records go now
+  CurveSelection& sel = k.state.graphs.selection;
   for (int q = 1; q <= curveCount; ++q)
     if (sel.curveMark[q] != ' ') sel.selectionCells[q][0] = carriedOverCell;
+  if (build.incomplete) {
+    dos::Console& con = k.console();
+    con.moveCursor(1, 9);
+    con.write(" Последняя запись файла не дописана и не взята"_dos);
+    con.endLine();
+  }
   return true;
 }

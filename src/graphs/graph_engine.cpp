@@ -52,8 +52,13 @@ bool analyseRecords(Kestrel& k, GraphEngine& e) {
       if (rec.values[r] < e.valueMin[r]) e.valueMin[r] = rec.values[r];
       if (rec.values[r] > e.valueMax[r]) e.valueMax[r] = rec.values[r];
     }
-    con.moveCursor(20, 4);
-    con.writeInteger(static_cast<long long>(i + 1));
+    // The counter every few thousand records and at the end: the screen it leaves is the
+    // same, and the frontends show it counting.
+    if ((i + 1) % 4096 == 0 || i + 1 == e.table.size()) {
+      con.moveCursor(20, 4);
+      con.writeInteger(static_cast<long long>(i + 1));
+      k.machine.progress();
+    }
   }
   con.moveCursor(10, 2);
   con.write("Анализ закончен  "_dos);

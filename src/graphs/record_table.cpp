@@ -7,7 +7,6 @@
 #include "platform/console.h"
 
 TableRecord* RecordTable::append(double time) {
-  if (size_ >= limit_) return nullptr;
   if (size_ == blocks_.size() * kBlockRecords) {
     std::unique_ptr<TableRecord[]> block(new (std::nothrow) TableRecord[kBlockRecords]);
     if (!block) return nullptr;
@@ -18,6 +17,27 @@ TableRecord* RecordTable::append(double time) {
   r.time = time;
   r.values.fill(0);
   return &r;
+}
+
+std::size_t RecordTable::appendRecords(const TableRecord* records, std::size_t n) {
+  std::size_t done = 0;
+  while (done < n) {
+    if (size_ == blocks_.size() * kBlockRecords) {
+      std::unique_ptr<TableRecord[]> block(new (std::nothrow) TableRecord[kBlockRecords]);
+      if (!block) break;
+      blocks_.push_back(std::move(block));
+    }
+    const std::size_t at = size_ % kBlockRecords;
+    const std::size_t k = std::min(n - done, kBlockRecords - at);
+    TableRecord* to = &blocks_.back()[at];
+    std::copy(records + done, records + done + k, to);
+    // The order of the times from the second record on.
+    for (std::size_t i = size_ < 2 ? 2 - size_ : 0; i < k && ordered_; ++i)
+      if (to[i].time < (*this)[size_ + i - 1].time) ordered_ = false;
+    size_ += k;
+    done += k;
+  }
+  return done;
 }
 
 bool RecordTable::finish() {
@@ -31,6 +51,12 @@ bool RecordTable::finish() {
     runningMax_[i] = m;
   }
   return true;
+}
+
+void RecordTable::removeLast() {
+  if (size_ == 0) return;
+  --size_;
+  if (size_ % kBlockRecords == 0) blocks_.pop_back();
 }
 
 void RecordTable::clear() {

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -41,6 +40,8 @@ class RecordTable {
 
   // Appends a record at this time with every value 0; null when no memory can be had.
   TableRecord* append(double time);
+  // Appends copies of these n records; the number appended (fewer when no memory can be had).
+  std::size_t appendRecords(const TableRecord* records, std::size_t n);
   // Call once after the last append: prepares the lookup. False when no memory can be had.
   bool finish();
   // Releases every record.
@@ -50,15 +51,14 @@ class RecordTable {
   // above x, or the last one when there is none. Needs at least two records.
   std::size_t upperRecord(double x) const;
 
-  // A test's stand-in for a machine whose memory runs out after this many records.
-  void limitRecords(std::size_t count) { limit_ = count; }
+  // Takes the last record away (a record found incomplete).
+  void removeLast();
 
  private:
   double runningMax(std::size_t i) const;
 
   std::vector<std::unique_ptr<TableRecord[]>> blocks_;
   std::size_t size_ = 0;
-  std::size_t limit_ = std::numeric_limits<std::size_t>::max();
   // True while the times from the second record on never decrease: the times themselves are
   // then their running maximum and need no copy.
   bool ordered_ = true;

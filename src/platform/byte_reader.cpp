@@ -1,30 +1,20 @@
 #include "platform/byte_reader.h"
 
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/line_ends.h"
+
 namespace dos {
 
 namespace {
 constexpr std::size_t kBufferSize = 1 << 18;
 
-// Line ends in [begin, end): every CR, and every LF that does not follow a CR. afterCr tells
-// whether the byte before begin was a CR, and is left telling it for the byte before end.
-std::uint64_t countLineEnds(const std::uint8_t* begin, const std::uint8_t* end, bool& afterCr) {
-  if (begin == end) return 0;
-  auto n = static_cast<std::uint64_t>(std::count(begin, end, '\n'));
-  if (afterCr && *begin == '\n') --n;
-  for (const std::uint8_t* p = begin;; ++p) {
-    p = static_cast<const std::uint8_t*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
-    if (p == nullptr) break;
-    if (p + 1 == end || p[1] != '\n') ++n;  // a CR LF pair was counted at its LF
-  }
-  afterCr = end[-1] == '\r';
-  return n;
-}
 }  // namespace
 
 ByteReader::ByteReader(int fd) : fd_(fd), buffer_(kBufferSize) {
@@ -37,7 +27,50 @@ ByteReader::ByteReader(std::string content) : memory_(std::move(content)) {
 }
 
 ByteReader::~ByteReader() {
+  if (map_) ::munmap(map_, mapSize_);
   if (fd_ >= 0) ::close(fd_);
+}
+
+bool ByteReader::mapRest(const std::uint8_t*& begin, const std::uint8_t*& end, bool& afterCr) {
+  if (fd_ < 0) {
+    begin = data_ + pos_;
+    end = data_ + end_;
+    afterCr = pos_ > 0 && data_[pos_ - 1] == '\r';
+    return true;
+  }
+  if (failed_) return false;
+  if (!map_) {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (st.st_size == 0) return false;
+    void* m = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd_, 0);
+    if (m == MAP_FAILED) return false;
+    map_ = m;
+    mapSize_ = static_cast<std::size_t>(st.st_size);
+  }
+  const auto* bytes = static_cast<const std::uint8_t*>(map_);
+  const std::uint64_t at = position();
+  if (at > mapSize_) return false;
+  begin = bytes + at;
+  end = bytes + mapSize_;
+  afterCr = at > 0 && bytes[at - 1] == '\r';
+  return true;
+}
+
+void ByteReader::advance(std::uint64_t n, std::uint64_t lineEnds, bool endsWithCr) {
+  lineNumber();  // counts up to the position
+  if (n == 0) return;
+  linesCounted_ += lineEnds;
+  afterCr_ = endsWithCr;
+  if (n <= end_ - pos_ || fd_ < 0) {
+    pos_ += static_cast<std::size_t>(std::min<std::uint64_t>(n, end_ - pos_));
+    countedTo_ = pos_;
+    return;
+  }
+  const std::uint64_t to = position() + n;
+  if (::lseek(fd_, static_cast<off_t>(to), SEEK_SET) < 0) failed_ = true;
+  consumedBefore_ = to;
+  pos_ = end_ = countedTo_ = 0;
 }
 
 bool ByteReader::refill() {

@@ -46,6 +46,13 @@ class ByteReader {
     }
     pos_ += n;
   }
+  // The bytes from the position to the end at once, for scanners of whole files: the file
+  // mapped into memory, or the bytes given. False when the file cannot be mapped (then read
+  // it through the buffer). afterCr tells whether the byte before the position is a CR.
+  bool mapRest(const std::uint8_t*& begin, const std::uint8_t*& end, bool& afterCr);
+  // Takes n bytes from the position on, beyond the buffer too, which hold lineEnds line ends
+  // (the last byte a CR when endsWithCr).
+  void advance(std::uint64_t n, std::uint64_t lineEnds, bool endsWithCr);
   // True after a read of the file failed (not at its end).
   bool failed() const { return failed_; }
   std::uint64_t position() const { return consumedBefore_ + pos_; }
@@ -68,6 +75,8 @@ class ByteReader {
   mutable bool afterCr_ = false;
   bool failed_ = false;
   std::string memory_;
+  void* map_ = nullptr;  // the whole file, once mapped
+  std::size_t mapSize_ = 0;
 };
 
 }  // namespace dos

@@ -1,9 +1,14 @@
 #include "platform/machine.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace dos {
 
 Machine::Machine(const MachineOptions& options, Host& host)
     : host_(host),
+      threads_(options.threads ? options.threads
+                               : std::max(1u, std::thread::hardware_concurrency())),
       graphics(options.graphicsHardware),
       clock(options.virtualClock, host, observers_),
       keyboard(host, [this] { waitBegins(WaitKind::Keyboard); }),
@@ -13,6 +18,14 @@ Machine::Machine(const MachineOptions& options, Host& host)
 
 void Machine::addObserver(MachineObserver* observer) {
   observers_.push_back(observer);
+}
+
+void Machine::progress() {
+  if (observers_.empty()) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastProgress_ < std::chrono::milliseconds(16)) return;
+  lastProgress_ = now;
+  for (auto* o : observers_) o->progress();
 }
 
 void Machine::waitBegins(WaitKind kind) {

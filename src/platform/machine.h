@@ -2,6 +2,7 @@
 // files. It is observed by frontends and the snapshot recorder and never knows them.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct MachineOptions {
   bool virtualClock = false;     // --fast
   bool graphicsHardware = true;  // false: --no-graphics
   std::string currentDirectory = ".";
+  // Threads that read large files in parts at the same time; 0: one per core.
+  unsigned threads = 0;
 };
 
 class Machine {
@@ -36,10 +39,17 @@ class Machine {
   // The program has ended: the exit snapshot, then programEnds. Called once, by the launcher.
   void end(int status);
   Host& host() { return host_; }
+  // The threads a long read may use (at least 1).
+  unsigned threads() const { return threads_; }
+  // A long loop of the program goes on (building a table, scanning a file): observers get
+  // progress() at most about 60 times a second, to show the screen as it stands.
+  void progress();
 
  private:
   Host& host_;
   std::vector<MachineObserver*> observers_;
+  unsigned threads_;
+  std::chrono::steady_clock::time_point lastProgress_{};
 
  public:
   Console console;

@@ -16,6 +16,10 @@ class MachineObserver {
   virtual void waitBegins(WaitKind kind) { (void)kind; }
   // A delay of ms milliseconds begins (also the length of a tone): a chance to present.
   virtual void delayBegins(int ms) { (void)ms; }
+  // A long loop of the program goes on between waits (the machine calls this at most about
+  // 60 times a second): a chance to show the screen as it stands and to keep a window
+  // answering. Not a wait: nothing is recorded.
+  virtual void progress() {}
   // The speaker starts sounding at hz, or stops.
   virtual void toneOn(int hz) { (void)hz; }
   virtual void toneOff() {}

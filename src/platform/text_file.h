@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/input_file.h"
+#include "platform/pascal_numbers.h"
 
 namespace dos {
 
@@ -36,12 +37,15 @@ class TextFile : public InputFile {
   // True when the next token would be empty (only blanks and line ends before the end).
   bool atEndOfTokens();
 
-  // For scanners that read many lines at a time: the buffered bytes from the position on
-  // (empty at the end), and taking n of them, which hold lineEnds line ends (CR LF, a lone CR
-  // or a lone LF; the last byte a CR when endsWithCr). The scanner keeps the rules of the
-  // reads above.
+  // For scanners of whole files (TextScanner keeps the rules of the reads above): the bytes
+  // from the position to the end in memory at once, with afterCr telling whether the byte
+  // before them is a CR; false when the file cannot be had so (not a regular file). Then
+  // advance takes n of them, which hold lineEnds line ends (CR LF, a lone CR or a lone LF;
+  // the last byte a CR when endsWithCr).
+  bool mapRest(std::string_view& rest, bool& afterCr);
+  void advance(std::uint64_t n, std::uint64_t lineEnds, bool endsWithCr);
+  // The buffered bytes from the position on (empty at the end).
   std::string_view bufferedBytes();
-  void consumeBytes(std::size_t n, std::uint64_t lineEnds, bool endsWithCr);
 
   // Bytes consumed so far.
   std::uint64_t position() const;
@@ -55,9 +59,5 @@ class TextFile : public InputFile {
   std::string_view token(std::size_t maxLength);
   std::array<char, 65> token_{};
 };
-
-// The number tokens of readInteger and readReal; false for a malformed token.
-bool parsePascalInteger(std::string_view token, std::int32_t& value);
-bool parsePascalReal(std::string_view token, double& value);
 
 }  // namespace dos

@@ -358,6 +358,30 @@ TEST(TerminalInTmux, CtrlCLeavesTheTerminalAsItWas) {
   EXPECT_NE(pane.find("основное меню"), std::string::npos) << pane;
 }
 
+TEST(TerminalInTmux, KeysTypedWhileTheScriptPlaysAreDropped) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
+  const std::string kestrel = KESTREL_PROGRAM;  // built before the tests
+  testing_support::TempFolder folder;
+  folder.write("protokol.dem", "2000 #27\r\n");  // the menu for two seconds, then Esc
+  const HeadlessRun headless = runHeadless(kestrel, folder.path());
+  const std::string menu = firstRows(headless.text(1), 25);
+
+  Tmux tmux(folder.path());
+  ASSERT_TRUE(tmux.start(folder.path(), kEnv + quoted(kestrel) + "; echo \"status $?\"; sleep 60"));
+  ASSERT_EQ(tmux.waitFor(menu), menu);
+  tmux.sendKeys("Down Enter");  // the end entry, had the keys been kept
+  std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+  EXPECT_EQ(tmux.capture().find("status"), std::string::npos) << "the keys typed early ended it";
+  tmux.sendKeys("Down Enter");  // now the keyboard is read: the end entry
+  std::string pane;
+  for (int i = 0; i < 150; ++i) {
+    pane = tmux.capture();
+    if (pane.find("status") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_NE(pane.find("status 0"), std::string::npos) << pane;
+}
+
 // Waits (about 15 s at most) until the file is there and ends with a line end; its text.
 std::string waitForFile(const fs::path& path) {
   std::string text;

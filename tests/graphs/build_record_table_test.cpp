@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <vector>
 
 #include "platform/text_file.h"
 #include "result_fixtures.h"
 #include "shell/kestrel.h"
+#include "support/allocation_limit.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -20,13 +22,14 @@ using testing_support::screenRow;
 using testing_support::trimmed;
 
 struct TableRun {
+  explicit TableRun(unsigned threads = 0) : tm({}, true, threads) {
+    script.openText("50\r\n50\r\n50\r\n");
+  }
   testing_support::TestMachine tm;
   KeyScript script{tm.machine};
   ProgramState state;
   Kestrel k{tm.machine, script, state};
   CurveSelection& sel = state.graphs.selection;
-
-  TableRun() { script.openText("50\r\n50\r\n50\r\n"); }
 
   // Curve r owns column c in this visit, with a mark.
   void own(int r, int c, char mark = 'x') {
@@ -41,10 +44,10 @@ struct TableRun {
     sel.curveColumn.fill(0);
     sel.columnCurve.fill(0);
   }
-  bool build(const std::string& body, RecordTable&& fresh = RecordTable()) {
+  bool build(const std::string& body) {
     dos::TextFile f;
     f.openMemory(body);
-    return buildRecordTable(k, f, "RUN.DAT", std::move(fresh));
+    return buildRecordTable(k, f, "RUN.DAT");
   }
   const RecordTable& table() const { return state.graphs.recordTable; }
   std::string row(int r) { return trimmed(screenRow(tm.machine.console, r)); }
@@ -181,21 +184,14 @@ TEST(RecordTableBuild, UnreadableBodyIsReportedAndKeepsThePreviousTable) {
   struct Case {
     std::string body;
     std::string lineText;
-    RecordTable fresh;
+    bool memoryRunsOut = false;
   };
   const std::string good = recordStart(1) + summary('1', 10, 0, 0) + "\r\n";
-  RecordTable limited;
-  limited.limitRecords(1);
   Case cases[] = {
-      {good + recordStart(2) + "1 label             1.5 3 4 1.x5 5 6 7\r\n",
-       "строка 7: число не читается.",
-       {}},
-      {good + recordStart(2) + "1 label             1.5 3 4",
-       "строка 7: файл кончается внутри строки итогов.",
-       {}},
-      {good + "T= ", "строка 5: файл кончается внутри строки T=.", {}},
-      {good + "T= 2,5\r\n", "строка 5: число не читается.", {}},
-      {good + recordStart(2), "строка 5: не хватает памяти для таблицы.", std::move(limited)},
+      {good + recordStart(2) + "1 label             1.5 3 4 1.x5 5 6 7\r\n" + good,
+       "строка 7: число не читается."},
+      {good + "T= 2,5\r\n", "строка 5: число не читается."},
+      {recordStart(2), "строка 1: не хватает памяти для таблицы.", true},
   };
   for (Case& c : cases) {
     TableRun run;
@@ -204,7 +200,10 @@ TEST(RecordTableBuild, UnreadableBodyIsReportedAndKeepsThePreviousTable) {
     run.sel.selectionCells[2][0] = carriedOverCell;
     run.sel.curveMark[3] = 'z';
     run.tm.log.waits.clear();
-    EXPECT_FALSE(run.build(c.body, std::move(c.fresh))) << c.lineText;
+    std::optional<testing_support::AllocationLimit> limit;
+    if (c.memoryRunsOut) limit.emplace(0, sizeof(TableRecord));
+    EXPECT_FALSE(run.build(c.body)) << c.lineText;
+    limit.reset();
     EXPECT_EQ(run.row(9), "Ошибка чтения файла RUN.DAT");
     EXPECT_EQ(run.row(10), c.lineText + " Нажмите любую клавишу");
     EXPECT_EQ(run.tm.log.waits.size(), 1u);
@@ -216,39 +215,45 @@ TEST(RecordTableBuild, UnreadableBodyIsReportedAndKeepsThePreviousTable) {
 }
 
 // The record walk done with the text file's reads one by one: the reference for the fast
-// reader of the table.
+// reader of the table. A failure at the very end of the text leaves the records before it.
 struct Walked {
   bool ok = true;
   std::vector<std::pair<double, CurveValues>> records;
   std::uint64_t failedLine = 0;  // the line a failure names
+  bool incomplete = false;       // the last record was cut off
 };
 
 Walked walkWithTextFile(dos::TextFile& f, const CurveSelection& sel) {
   static const int firstColumn[8] = {0, 1, 10, 4, 7, 10, 13, 1};
   Walked w;
+  const auto cutOff = [&] {
+    w.incomplete = true;
+    return w;
+  };
+  const auto failed = [&](std::uint64_t line) { return Walked{false, {}, line, false}; };
   while (!f.eof()) {
     const std::uint8_t c1 = f.readChar(), c2 = f.readChar();
     if (c1 == 'T' && c2 == '=') {
-      const std::uint64_t start = f.lineNumber();
-      if (f.atEndOfTokens()) return {false, {}, start};
+      if (f.atEndOfTokens()) return cutOff();
       std::pair<double, CurveValues> rec{f.readReal(), {}};
-      if (f.ioResult() != 0) return {false, {}, f.lineNumber()};
+      if (f.ioResult() != 0) return f.eof() ? cutOff() : failed(f.lineNumber());
       f.skipLine();
       f.skipLine();
       std::uint8_t ch = f.readChar();
       while (ch >= '1' && ch <= '7') {
         for (int i = 0; i < 19; ++i) f.readChar();
-        const std::uint64_t line = f.lineNumber();
         double v[3];
+        bool bad = false, badAtEnd = false;
         for (int t = 0; t < 7; ++t) {
-          if (f.atEndOfTokens()) return {false, {}, line};
+          if (f.atEndOfTokens()) return cutOff();
           if (t % 3 == 0) {
             v[t / 3] = f.readReal();
           } else {
             f.readInteger();
           }
+          if (f.ioResult() != 0) bad = true, badAtEnd = f.eof();
         }
-        if (f.ioResult() != 0) return {false, {}, f.lineNumber()};
+        if (bad) return badAtEnd && f.eof() ? cutOff() : failed(f.lineNumber());
         for (int i = 0; i < 3; ++i) rec.second[sel.columnCurve[firstColumn[ch - '0'] + i]] = v[i];
         f.skipLine();
         ch = f.readChar();
@@ -324,53 +329,82 @@ std::string randomBody(std::mt19937& rng, int records, bool withErrors) {
 
 TEST(RecordTableBuild, FastReaderGivesTheTableOfTheReadsOneByOne) {
   std::mt19937 rng(2024);
-  int built = 0, refused = 0;
+  int built = 0, refused = 0, cut = 0;
   for (int trial = 0; trial < 60; ++trial) {
-    const bool big = trial % 10 == 0;  // a real file, read in several buffers
-    const std::string body = randomBody(rng, big ? 1500 : 30, trial % 2 == 1);
-    TableRun run;
-    run.own(1, 1);
-    run.own(2, 3);
-    run.own(3, 5);
-    run.own(4, 8);
-    run.own(5, 10);
-    run.own(6, 12);
-    run.own(7, 13);
-    run.own(8, 15);
-    dos::TextFile reference;
-    reference.openMemory(body);
-    const Walked expected = walkWithTextFile(reference, run.sel);
+    const bool big = trial % 10 == 0;  // read in many parts at the same time
+    std::string body = randomBody(rng, big ? 9000 : 30, trial % 2 == 1);
+    if (trial % 3 == 2) body.resize(body.size() - rng() % 40);  // cut off while written
+    const std::pair<int, int> owners[] = {{1, 1},  {2, 3},  {3, 5},  {4, 8},
+                                          {5, 10}, {6, 12}, {7, 13}, {8, 15}};
+    // One thread, and several: the two ways of reading give the same.
+    for (const unsigned threads : {1u, 4u}) {
+      TableRun run(threads);
+      for (const auto& [r, c] : owners) run.own(r, c);
+      dos::TextFile reference;
+      reference.openMemory(body);
+      const Walked expected = walkWithTextFile(reference, run.sel);
 
-    dos::TextFile f;
-    if (big) {
-      run.tm.folder.write("BIG.DAT", body);
-      ASSERT_EQ(f.open(run.tm.machine.files, "BIG.DAT"), 0);
-    } else {
-      f.openMemory(body);
-    }
-    const bool ok = buildRecordTable(run.k, f, "BIG.DAT");
-    ASSERT_EQ(ok, expected.ok) << "trial " << trial;
-
-    ++(ok ? built : refused);
-    if (!ok) {
-      int row = 1;
-      while (row < 25 && run.row(row).rfind("строка ", 0) != 0) ++row;
-      EXPECT_EQ(run.row(row).substr(0, run.row(row).find(':')),
-                "строка " + std::to_string(expected.failedLine))
-          << "trial " << trial;
-      continue;
-    }
-    const RecordTable& t = run.table();
-    ASSERT_EQ(t.size(), expected.records.size()) << "trial " << trial;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      ASSERT_EQ(t[i].time, expected.records[i].first) << "trial " << trial << " record " << i;
-      for (int r = 1; r <= 8; ++r)
-        ASSERT_EQ(t[i].values[r], expected.records[i].second[r])
-            << "trial " << trial << " record " << i << " curve " << r;
+      dos::TextFile f;
+      if (big) {
+        run.tm.folder.write("BIG.DAT", body);
+        ASSERT_EQ(f.open(run.tm.machine.files, "BIG.DAT"), 0);
+      } else {
+        f.openMemory(body);
+      }
+      const bool ok = buildRecordTable(run.k, f, "BIG.DAT");
+      const std::string name =
+          "trial " + std::to_string(trial) + ", threads " + std::to_string(threads);
+      ASSERT_EQ(ok, expected.ok) << name;
+      if (threads == 1) ++(ok ? built : refused);
+      if (!ok) {
+        int row = 1;
+        while (row < 25 && run.row(row).rfind("строка ", 0) != 0) ++row;
+        EXPECT_EQ(run.row(row).substr(0, run.row(row).find(':')),
+                  "строка " + std::to_string(expected.failedLine))
+            << name;
+        continue;
+      }
+      cut += expected.incomplete && threads == 1;
+      EXPECT_EQ(run.row(9).empty(), !expected.incomplete) << name;
+      const RecordTable& t = run.table();
+      ASSERT_EQ(t.size(), expected.records.size()) << name;
+      if (!t.empty()) {
+        EXPECT_EQ(run.row(8), " Создано " + std::to_string(t.size()) + " записей") << name;
+      }
+      for (std::size_t i = 0; i < t.size(); ++i) {
+        ASSERT_EQ(t[i].time, expected.records[i].first) << name << " record " << i;
+        for (int r = 1; r <= 8; ++r)
+          ASSERT_EQ(t[i].values[r], expected.records[i].second[r])
+              << name << " record " << i << " curve " << r;
+      }
     }
   }
-  EXPECT_GT(built, 30);  // the bodies exercise both outcomes
+  EXPECT_GT(built, 30);  // the bodies exercise every outcome
   EXPECT_GT(refused, 5);
+  EXPECT_GT(cut, 3);
+}
+
+TEST(RecordTableBuild, ALastRecordCutOffAtTheEndIsLeftOutWithALine) {
+  const std::string good = recordStart(1) + summary('1', 10, 0, 0) + "\r\n" + recordStart(2) +
+                           summary('1', 20, 0, 0) + "\r\n";
+  const std::string cuts[] = {
+      recordStart(3) + "1 label             1.5 3 4",                // tokens missing
+      recordStart(3) + "1 label             1.5 3 4 1.5 5 6 7.25E",  // the last number cut
+      recordStart(3) + "1 lab",                                      // inside the label
+      "T= ",                                                         // before the time
+      "T= 3.5E",
+  };
+  for (const std::string& cutOff : cuts) {
+    TableRun run;
+    run.own(1, 1);
+    run.tm.log.waits.clear();
+    ASSERT_TRUE(run.build(good + cutOff)) << cutOff;
+    ASSERT_EQ(run.table().size(), 2u) << cutOff;
+    EXPECT_DOUBLE_EQ(run.table()[1].values[1], 20);
+    EXPECT_EQ(run.row(8), " Создано 2 записей");
+    EXPECT_EQ(run.row(9), " Последняя запись файла не дописана и не взята");
+    EXPECT_TRUE(run.tm.log.waits.empty());  // no failure to confirm
+  }
 }
 
 }  // namespace
@@ -400,6 +434,11 @@ TEST(RecordTableBuild, NumbersReadWhereTheyStandEqualTheFullParse) {
         std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 80) - 60);
     const int digits = static_cast<int>(rng() % 17);
     std::snprintf(buffer, sizeof buffer, i % 2 ? "%.*E" : "%.*f", digits, i % 3 ? v : -v);
+    tokens.emplace_back(buffer);
+    // The solver's own form over the whole range of two-digit exponents.
+    const double w =
+        std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 640) - 372);
+    std::snprintf(buffer, sizeof buffer, "%.6E", i % 2 ? w : -w);
     tokens.emplace_back(buffer);
   }
   std::string body;

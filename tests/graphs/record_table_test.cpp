@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "support/allocation_limit.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -135,8 +136,10 @@ TEST(RecordTable, RecordsSpanManyBlocksAndKeepTheirOrder) {
     EXPECT_DOUBLE_EQ(t[i].values[3], 2.0 * i);
     EXPECT_DOUBLE_EQ(t[i].values[0], 0);
   }
-  t.limitRecords(n);
+  const testing_support::AllocationLimit noMoreBlocks(0, sizeof(TableRecord));
+  for (std::size_t i = n; i < 3 * RecordTable::kBlockRecords; ++i) t.append(1.0);
   EXPECT_EQ(t.append(1.0), nullptr);
+  EXPECT_EQ(t.size(), 3 * RecordTable::kBlockRecords);
 }
 
 }  // namespace

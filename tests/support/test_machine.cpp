@@ -39,16 +39,17 @@ std::optional<std::uint8_t> ScriptedKeysHost::nextKey() {
   return static_cast<std::uint8_t>(keys_[pos_++]);
 }
 
-static dos::MachineOptions testOptions(const TempFolder& folder, bool graphics) {
+static dos::MachineOptions testOptions(const TempFolder& folder, bool graphics, unsigned threads) {
   dos::MachineOptions o;
+  o.threads = threads;
   o.virtualClock = true;
   o.graphicsHardware = graphics;
   o.currentDirectory = folder.path().string();
   return o;
 }
 
-TestMachine::TestMachine(std::string keys, bool graphics)
-    : host(std::move(keys)), machine(testOptions(folder, graphics), host) {}
+TestMachine::TestMachine(std::string keys, bool graphics, unsigned threads)
+    : host(std::move(keys)), machine(testOptions(folder, graphics, threads), host) {}
 
 KestrelRun::KestrelRun(std::string scriptText, std::string keys) : t(std::move(keys)) {
   script.openText(std::move(scriptText));

@@ -73,9 +73,9 @@ struct EventLog : dos::MachineObserver {
   std::vector<Tone> tones;
 };
 
-// A machine on a fresh folder with the virtual clock.
+// A machine on a fresh folder with the virtual clock; threads 0 is one per core.
 struct TestMachine {
-  explicit TestMachine(std::string keys = {}, bool graphics = true);
+  explicit TestMachine(std::string keys = {}, bool graphics = true, unsigned threads = 0);
   TempFolder folder;
   ScriptedKeysHost host;
   dos::Machine machine;

@@ -364,6 +364,12 @@ void WindowDisplay::delayBegins(int ms) {
   impl_->present(true);
 }
 
+void WindowDisplay::progress() {
+  impl_->pump();
+  impl_->checkClosed();
+  impl_->present(true);
+}
+
 void WindowDisplay::toneOn(int hz) {
   // With the virtual clock tones take no real time, and so make no sound.
   if (!impl_->wave || impl_->machine->clock.virtualTime()) return;

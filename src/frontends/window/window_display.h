@@ -39,6 +39,9 @@ class WindowDisplay : public dos::MachineObserver, public dos::Host {
   // MachineObserver: present at waits, and during delays at most every 1/60 s; the tone.
   void waitBegins(dos::WaitKind kind) override;
   void delayBegins(int ms) override;
+  // A long loop goes on: events are handled (closing ends the program, a resize repaints)
+  // and the picture is shown when its frame is due.
+  void progress() override;
   void toneOn(int hz) override;
   void toneOff() override;
   void toneSounded(int hz, std::int64_t startMs, std::int64_t lengthMs) override;

@@ -1,0 +1,167 @@
+#include "fields/field_walk.h"
+
+#include <algorithm>
+
+#include "graphs/result_file.h"
+#include "platform/text_scanner.h"
+
+namespace {
+
+using Step = FieldWalkState::Step;
+
+enum Value { kTime, kPSImax, kPSImin, kOMmax, kOMmin, kTcp, kCcp };
+
+class FieldWalk {
+ public:
+  FieldWalk(dos::TextScanner& in, std::uint64_t firstLine, FieldWalkPart& out,
+            const FieldWalkPart* main)
+      : in_(in), firstLine_(firstLine), out_(out), main_(main) {}
+
+  void run(FieldWalkState s) {
+    for (;;) {
+      if (in_.atPartEnd()) return stop(FieldWalkPart::End::PartEnd, s);
+      switch (s.step) {
+        case Step::LineStart:
+          if (in_.eof()) return stop(FieldWalkPart::End::TextEnd, s);
+          lineOffset_ = in_.offset();
+          s.c1 = in_.readChar();
+          s.step = Step::SecondChar;
+          break;
+        case Step::SecondChar: {
+          const std::uint8_t c2 = in_.readChar();
+          switch (classifyBodyLine(s.c1, c2)) {
+            case BodyLineKind::RecordStart:
+              if (main_ && meetsMain()) return;
+              if (!main_) out_.recordStarts.push_back(lineOffset_);
+              s.step = Step::TimeToken;
+              break;
+            case BodyLineKind::Summary:
+              s.code = s.c1;
+              s.count = 18;
+              s.step = Step::Label;
+              break;
+            case BodyLineKind::FieldBlock:
+              out_.stopOffset = in_.offset();
+              out_.blockCode = c2;
+              return stop(FieldWalkPart::End::Block, s);
+            case BodyLineKind::Other:
+              s.count = 1;
+              s.step = Step::SkipLines;
+              break;
+          }
+          break;
+        }
+        case Step::TimeToken: {
+          in_.skipBlanks();
+          if (in_.atPartEnd()) break;
+          const double time = in_.readReal();
+          if (in_.takeError()) return fail(s);
+          set(kTime, time);
+          s.count = 3;  // the rest of the line, the line after it and one more
+          s.step = Step::SkipLines;
+          break;
+        }
+        case Step::SkipLines:
+          in_.skipLine();
+          if (--s.count == 0) s.step = Step::LineStart;
+          break;
+        case Step::Label:
+          while (s.count > 0 && !in_.atPartEnd()) {
+            in_.readChar();
+            --s.count;
+          }
+          if (s.count > 0) break;
+          s.badNumber = false;
+          s.step = Step::Tokens;
+          break;
+        case Step::Tokens: {
+          // Maximum, two integers, minimum; codes 3 and 4 also two integers and a third
+          // value. At the end of the text a missing token reads as 0.
+          const int tokens = s.code == '3' || s.code == '4' ? 7 : 4;
+          while (s.count < tokens) {
+            in_.skipBlanks();
+            if (in_.atPartEnd()) break;
+            if (s.count % 3 == 0) {
+              s.values[s.count / 3] = in_.readReal();
+            } else {
+              in_.readInteger();
+            }
+            if (in_.takeError()) s.badNumber = true;
+            ++s.count;
+          }
+          if (s.count < tokens) break;
+          storeSummary(s);
+          if (s.badNumber) return fail(s);
+          s.count = 1;
+          s.step = Step::SkipLines;
+          break;
+        }
+      }
+    }
+  }
+
+ private:
+  void set(int value, double v) {
+    out_.values[value] = v;
+    out_.setAt[value] = lineOffset_;
+  }
+
+  void storeSummary(const FieldWalkState& s) {
+    switch (s.code) {
+      case '1':
+        set(kPSImax, s.values[0]), set(kPSImin, s.values[1]);
+        break;
+      case '2':
+        set(kOMmax, s.values[0]), set(kOMmin, s.values[1]);
+        break;
+      case '3':
+        set(kTcp, s.values[2]);
+        break;
+      case '4':
+        set(kCcp, s.values[2]);
+        break;
+      default:
+        break;
+    }
+  }
+
+  bool meetsMain() {
+    const auto& r = main_->recordStarts;
+    const auto it = std::lower_bound(r.begin(), r.end(), lineOffset_);
+    if (it == r.end() || *it != lineOffset_) return false;
+    out_.joined = true;
+    out_.joinedAt = lineOffset_;
+    return true;
+  }
+
+  void fail(const FieldWalkState& s) {
+    out_.failureLine = firstLine_ + in_.lineEnds();
+    stop(FieldWalkPart::End::BadNumber, s);
+  }
+
+  void stop(FieldWalkPart::End end, const FieldWalkState& s) {
+    out_.end = end;
+    out_.state = s;
+    out_.lineEnds = in_.lineEnds();
+    out_.endsWithCr = in_.afterCr();
+  }
+
+  dos::TextScanner& in_;
+  std::uint64_t firstLine_;
+  FieldWalkPart& out_;
+  const FieldWalkPart* main_;
+  std::uint64_t lineOffset_ = 0;
+};
+
+}  // namespace
+
+void walkFieldPart(const std::uint8_t* begin, const std::uint8_t* end, bool final, bool afterCr,
+                   const FieldWalkState& from, std::uint64_t firstLine, FieldWalkPart& out,
+                   const FieldWalkPart* main) {
+  out.setAt.fill(FieldWalkPart::kUnset);
+  out.recordStarts.clear();
+  out.firstLine = firstLine;
+  out.joined = false;
+  dos::TextScanner in(begin, end, final, afterCr);
+  FieldWalk(in, firstLine, out, main).run(from);
+}

@@ -1,0 +1,223 @@
+#include "graphs/record_walk.h"
+
+#include <algorithm>
+
+#include "platform/text_scanner.h"
+
+namespace {
+
+using Step = WalkState::Step;
+
+// The first of the three columns that a quantity code feeds (its "+" column), 0 for none.
+int firstColumnOf(std::uint8_t code) {
+  switch (code) {
+    case '1':
+    case '7':
+      return 1;
+    case '3':
+      return 4;
+    case '4':
+      return 7;
+    case '2':
+    case '5':
+      return 10;
+    case '6':
+      return 13;
+    default:
+      return 0;
+  }
+}
+
+class Walk {
+ public:
+  Walk(dos::TextScanner& in, const CurveSelection& sel, std::uint64_t firstLine, WalkPart& out,
+       const WalkPart* main)
+      : in_(in), sel_(sel), firstLine_(firstLine), out_(out), main_(main) {}
+
+  void run(WalkState s) {
+    for (;;) {
+      if (in_.atPartEnd()) return suspend(s);
+      switch (s.step) {
+        case Step::LineStart:
+          if (in_.eof()) return finish();
+          lineOffset_ = in_.offset();
+          s.c1 = in_.readChar();
+          s.step = Step::SecondChar;
+          break;
+        case Step::SecondChar: {
+          const std::uint8_t c2 = in_.readChar();
+          if (s.c1 == 'T' && c2 == '=') {
+            if (main_ && meetsMain()) return;
+            s.line = line();
+            s.step = Step::TimeToken;
+          } else {
+            s.step = Step::SkipLine;
+          }
+          break;
+        }
+        case Step::SkipLine:
+          in_.skipLine();
+          s.step = Step::LineStart;
+          break;
+        case Step::TimeToken: {
+          in_.skipBlanks();
+          if (in_.atPartEnd()) break;
+          if (in_.eof()) return fail(WalkFailure::EndsInStartLine, s.line, true);
+          const double time = in_.readReal();
+          if (in_.takeError()) return fail(WalkFailure::BadNumber, line(), in_.eof());
+          TableRecord& r = out_.records.emplace_back();
+          r.time = time;
+          r.values.fill(0);
+          out_.lines.push_back(line());
+          out_.offsets.push_back(lineOffset_);
+          s.step = Step::SkipStartLine;
+          break;
+        }
+        case Step::SkipStartLine:
+          in_.skipLine();
+          s.step = Step::SkipIgnoredLine;
+          break;
+        case Step::SkipIgnoredLine:
+          in_.skipLine();
+          s.step = Step::RecordLine;
+          break;
+        case Step::RecordLine: {
+          const std::uint8_t ch = in_.readChar();
+          if (ch < '1' || ch > '7') {
+            s.step = Step::SkipLine;  // the record ends with this line, unseen
+            break;
+          }
+          double values[3];
+          if (in_.quickSummaryLine(values)) {
+            store(ch, values);
+            break;  // the next line is the record's again
+          }
+          s.code = ch;
+          s.labelLeft = 19;
+          s.step = Step::Label;
+          break;
+        }
+        case Step::Label:
+          while (s.labelLeft > 0 && !in_.atPartEnd()) {
+            in_.readChar();
+            --s.labelLeft;
+          }
+          if (s.labelLeft > 0) break;
+          s.line = line();
+          s.token = 0;
+          s.badNumber = false;
+          s.step = Step::Tokens;
+          break;
+        case Step::Tokens:
+          while (s.token < 7) {
+            in_.skipBlanks();
+            if (in_.atPartEnd()) break;
+            inRecord_ = true;
+            if (in_.eof()) return fail(WalkFailure::EndsInSummary, s.line, true);
+            if (s.token % 3 == 0) {
+              s.values[s.token / 3] = in_.readReal();
+            } else {
+              in_.readInteger();
+            }
+            if (in_.takeError()) {
+              s.badNumber = true;
+              badAtEnd_ = in_.eof();
+            }
+            ++s.token;
+          }
+          if (s.token < 7) break;
+          if (s.badNumber) return fail(WalkFailure::BadNumber, line(), badAtEnd_ && in_.eof());
+          store(s.code, s.values);
+          s.step = Step::SkipSummaryRest;
+          break;
+        case Step::SkipSummaryRest:
+          in_.skipLine();
+          s.step = Step::RecordLine;
+          break;
+      }
+    }
+  }
+
+ private:
+  std::uint64_t line() const { return firstLine_ + in_.lineEnds(); }
+
+  void store(std::uint8_t code, const double (&values)[3]) {
+    const int c = firstColumnOf(code);
+    if (!out_.records.empty()) {
+      CurveValues& v = out_.records.back().values;
+      for (int i = 0; i < 3; ++i) v[sel_.columnCurve[c + i]] = values[i];
+      return;
+    }
+    for (int i = 0; i < 3; ++i) {
+      const int slot = sel_.columnCurve[c + i];
+      out_.head[slot] = values[i];
+      out_.headMask = static_cast<std::uint16_t>(out_.headMask | (1u << slot));
+    }
+  }
+
+  // A record start at lineOffset_, taken from LineStart: the main walk's too when it has a
+  // record there, and then the two walks are the same from here on.
+  bool meetsMain() {
+    const auto& r = main_->offsets;
+    const auto it = std::lower_bound(r.begin(), r.end(), lineOffset_);
+    if (it == r.end() || *it != lineOffset_) return false;
+    out_.joined = true;
+    out_.joinedAt = static_cast<std::size_t>(it - r.begin());
+    return true;
+  }
+
+  void suspend(const WalkState& s) {
+    out_.end = s;
+    counts();
+  }
+  void finish() {
+    out_.finished = true;
+    counts();
+  }
+  void fail(WalkFailure f, std::uint64_t line, bool atEnd) {
+    out_.failure = f;
+    out_.failureLine = line;
+    out_.failureAtEnd = atEnd;
+    out_.failureInRecord = inRecord_;
+    finish();
+  }
+  void counts() {
+    out_.lineEnds = in_.lineEnds();
+    out_.endsWithCr = in_.afterCr();
+  }
+
+  dos::TextScanner& in_;
+  const CurveSelection& sel_;
+  std::uint64_t firstLine_;
+  WalkPart& out_;
+  const WalkPart* main_;
+  std::uint64_t lineOffset_ = 0;
+  bool badAtEnd_ = false;
+  bool inRecord_ = false;  // the failure comes from a summary line
+};
+
+}  // namespace
+
+void walkPart(const std::uint8_t* begin, const std::uint8_t* end, bool final, bool afterCr,
+              const WalkState& from, std::uint64_t firstLine, const CurveSelection& selection,
+              WalkPart& out, const WalkPart* main) {
+  out.firstLine = firstLine;
+  out.records.clear();
+  out.lines.clear();
+  out.offsets.clear();
+  if (!main) {
+    // About one record in 650 bytes, as the solver writes them.
+    const std::size_t expected = static_cast<std::size_t>(end - begin) / 600 + 16;
+    out.records.reserve(expected);
+    out.lines.reserve(expected);
+    out.offsets.reserve(expected);
+  }
+  out.head = {};
+  out.headMask = 0;
+  out.finished = false;
+  out.failure = WalkFailure::None;
+  out.failureInRecord = false;
+  out.joined = false;
+  dos::TextScanner in(begin, end, final, afterCr);
+  Walk(in, selection, firstLine, out, main).run(from);
+}

@@ -1,0 +1,70 @@
+// The graph reader's record walk (record starts, the line passed over, the summary lines and
+// the quirks of the walk) as a small state machine over the body's bytes, so that the body
+// can be walked in parts: a part that ends right after an LF leaves the walk in a state,
+// and the next part goes on from it. The table build walks many parts at the same time, each
+// from every state the walk may stand in at a line start, and joins them in order.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "graphs/graph_state.h"
+#include "graphs/record_table.h"
+
+// Where the walk stands between two reads, with what it carries there.
+struct WalkState {
+  enum class Step : std::uint8_t {
+    LineStart,        // before the first character of a line
+    SecondChar,       // c1 read
+    SkipLine,         // the rest of a line that is passed over
+    TimeToken,        // "T=" read: the time follows
+    SkipStartLine,    // the rest of the record start line
+    SkipIgnoredLine,  // the line after a record start
+    RecordLine,       // the first character of a record's next line
+    Label,            // inside a summary line's label
+    Tokens,           // among a summary line's seven tokens
+    SkipSummaryRest,  // the rest of a summary line
+  };
+  Step step = Step::LineStart;
+  std::uint8_t c1 = 0;
+  std::uint8_t code = 0;       // Label, Tokens: the summary line's quantity code
+  std::uint8_t labelLeft = 0;  // Label: characters of the label still to read
+  std::uint8_t token = 0;      // Tokens: the next token
+  bool badNumber = false;      // Tokens: a token so far did not parse
+  std::uint64_t line = 0;      // TimeToken: the record start's line; Tokens: the summary line's
+  double values[3] = {};       // Tokens: maximum, minimum, third value so far
+};
+
+enum class WalkFailure : std::uint8_t { None, EndsInStartLine, EndsInSummary, BadNumber, NoMemory };
+
+// What the walk of one part gave.
+struct WalkPart {
+  std::uint64_t firstLine = 0;  // the line number the walk counted from
+  std::vector<TableRecord> records;
+  std::vector<std::uint64_t> lines;    // of each record: the line a failure to store it names
+  std::vector<std::uint64_t> offsets;  // of each record's start line in the part
+  // Values of summary lines before the part's first record start: they belong to the record
+  // that stood open when the part began (the mask tells which slots).
+  CurveValues head{};
+  std::uint16_t headMask = 0;
+  bool finished = false;  // the text ended here (or the walk failed)
+  WalkState end;          // when not finished: the state at the part's end
+  WalkFailure failure = WalkFailure::None;
+  std::uint64_t failureLine = 0;
+  bool failureAtEnd = false;     // the failure is at the very end of the text
+  bool failureInRecord = false;  // in a summary line: the record open then is incomplete
+  std::uint64_t lineEnds = 0;
+  bool endsWithCr = false;
+  // A walk from another state that reached a record start that the walk from LineStart also
+  // took: from there on the two are the same, and the rest is that walk's from record
+  // joinedAt on.
+  bool joined = false;
+  std::size_t joinedAt = 0;
+};
+
+// Walks [begin, end) from the state `from`; final when end is the end of the file. Lines are
+// numbered from firstLine at begin. With `main` (the walk of the same part from LineStart)
+// the walk stops where it meets it.
+void walkPart(const std::uint8_t* begin, const std::uint8_t* end, bool final, bool afterCr,
+              const WalkState& from, std::uint64_t firstLine, const CurveSelection& selection,
+              WalkPart& out, const WalkPart* main = nullptr);

@@ -1,0 +1,117 @@
+#include "platform/parallel_parts.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace dos {
+
+std::vector<const std::uint8_t*> splitAtLineEnds(const std::uint8_t* begin, const std::uint8_t* end,
+                                                 std::size_t partBytes, std::string_view next) {
+  constexpr std::size_t kLookAhead = 64 * 1024;
+  std::vector<const std::uint8_t*> ends;
+  const std::uint8_t* p = begin;
+  while (static_cast<std::size_t>(end - p) > partBytes + partBytes / 2) {
+    const std::uint8_t* at = p + partBytes;
+    const auto* lf =
+        static_cast<const std::uint8_t*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+    if (!lf) break;
+    const std::uint8_t* cut = lf + 1;
+    // A line that starts with `next` close by is the better place.
+    const std::uint8_t* limit = std::min(end, lf + kLookAhead);
+    for (const std::uint8_t* q = lf; q && q < limit;) {
+      if (static_cast<std::size_t>(end - (q + 1)) >= next.size() &&
+          std::memcmp(q + 1, next.data(), next.size()) == 0) {
+        cut = q + 1;
+        break;
+      }
+      q = static_cast<const std::uint8_t*>(
+          std::memchr(q + 1, '\n', static_cast<std::size_t>(limit - (q + 1))));
+    }
+    if (cut >= end) break;
+    ends.push_back(cut);
+    p = cut;
+  }
+  ends.push_back(end);
+  return ends;
+}
+
+void workInParts(std::size_t count, unsigned threads, std::size_t ahead,
+                 const std::function<void(std::size_t)>& work,
+                 const std::function<bool(std::size_t)>& handBack) {
+  if (threads <= 1 || count <= 1) {
+    for (std::size_t i = 0; i < count; ++i) {
+      work(i);
+      if (!handBack(i)) return;
+    }
+    return;
+  }
+  ahead = std::max<std::size_t>(ahead, 1);
+  std::mutex m;
+  std::condition_variable changed;
+  std::vector<char> done(count, 0);
+  std::size_t next = 0, handedBack = 0;
+  bool stop = false;
+  const auto mayStart = [&] { return !stop && next < count && next < handedBack + ahead; };
+  // Takes the next part under the lock and works on it without.
+  const auto workOne = [&](std::unique_lock<std::mutex>& lock) {
+    const std::size_t i = next++;
+    lock.unlock();
+    work(i);
+    lock.lock();
+    done[i] = 1;
+    changed.notify_all();
+  };
+  const auto worker = [&] {
+    std::unique_lock lock(m);
+    for (;;) {
+      changed.wait(lock, [&] { return mayStart() || stop || next >= count; });
+      if (!mayStart()) return;
+      workOne(lock);
+    }
+  };
+  // Joins its threads when it ends (std::jthread, which would, is not in every C++ library).
+  struct Pool {
+    std::vector<std::thread> threads;
+    Pool() = default;
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+    ~Pool() {
+      for (std::thread& t : threads) t.join();
+    }
+  } pool;
+  // Declared after the pool, so that it ends first: the workers are told to stop before
+  // they are joined, also when handBack throws.
+  struct Stop {
+    std::mutex& m;
+    std::condition_variable& changed;
+    bool& stop;
+    ~Stop() {
+      const std::lock_guard lock(m);
+      stop = true;
+      changed.notify_all();
+    }
+  } stopAtEnd{m, changed, stop};
+  for (unsigned t = 1; t < threads && t < count; ++t) pool.threads.emplace_back(worker);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::unique_lock lock(m);
+    while (!done[i]) {
+      if (mayStart()) {
+        workOne(lock);  // help rather than wait
+      } else {
+        changed.wait(lock);
+      }
+    }
+    lock.unlock();
+    const bool goOn = handBack(i);
+    lock.lock();
+    handedBack = i + 1;
+    if (!goOn) stop = true;
+    changed.notify_all();
+    if (!goOn) return;
+  }
+}
+
+}  // namespace dos

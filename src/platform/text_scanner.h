@@ -1,0 +1,188 @@
+// The fast reader of Pascal text beside TextFile: the same rules (characters, line skips,
+// number tokens, the character 26 that ends the text, line ends CR LF, a lone CR or a lone
+// LF), over bytes in memory at once, so that files of hundreds of megabytes are read at the
+// speed of memory and can be read in parts at the same time.
+//
+// The bytes may be a whole text (final: its end is the end of the file) or a part of one that
+// ends right after an LF (not final: the reader stops there, and its caller goes on in the
+// next part from where the reads stood). Reads never run past the end of a part: at its end
+// atPartEnd() is true and the caller must not read on.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/line_ends.h"
+#include "platform/pascal_numbers.h"
+
+namespace dos {
+
+class TextScanner {
+ public:
+  static constexpr std::uint8_t kEndOfText = 26;
+
+  // afterCr: the byte before begin was a CR (an LF at begin then ends no line).
+  TextScanner(const std::uint8_t* begin, const std::uint8_t* end, bool final, bool afterCr = false)
+      : begin_(begin), p_(begin), end_(end), final_(final), afterCr_(afterCr) {}
+
+  // At the end of a part that is not the whole rest of the text: the caller stops here.
+  bool atPartEnd() const { return p_ == end_ && !final_; }
+  // At the end of the text (the end of the file, or a character 26).
+  bool eof() const { return p_ == end_ ? final_ : *p_ == kEndOfText; }
+
+  // The next character; 26 at the end of the text.
+  std::uint8_t readChar() {
+    if (p_ == end_ || *p_ == kEndOfText) return kEndOfText;
+    const std::uint8_t c = *p_++;
+    taken(c);
+    return c;
+  }
+
+  // Past the next line end: CR with an LF right after it, a lone CR or a lone LF; nothing at
+  // the end of the text.
+  void skipLine() {
+    const std::uint8_t* p = findLineEnd(p_, end_);
+    if (p != p_) afterCr_ = false;
+    p_ = p;
+    if (p_ == end_ || *p_ == kEndOfText) return;
+    const std::uint8_t c = *p_++;
+    ++lineEnds_;
+    if (c == '\r') {
+      afterCr_ = true;
+      if (p_ < end_ && *p_ == '\n') {
+        ++p_;
+        afterCr_ = false;
+      }
+    } else {
+      if (afterCr_) --lineEnds_;  // the LF of a CR LF taken by an earlier read
+      afterCr_ = false;
+    }
+  }
+
+  // Blanks and line ends (codes 0 to 32 but 26), as a number read skips them.
+  void skipBlanks() {
+    while (p_ < end_) {
+      const std::uint8_t c = *p_;
+      if (c > ' ' || c == kEndOfText) return;
+      taken(c);
+      ++p_;
+    }
+  }
+
+  // True when no token is left (only blanks and line ends before the end of the text).
+  bool atEndOfTokens() {
+    skipBlanks();
+    return eof();
+  }
+
+  // The number reads of the text file: an empty token is 0, a malformed one sets error().
+  double readReal() {
+    const std::string_view t = token(64);
+    double v = 0;
+    if (!t.empty() && !readPascalReal(t, v)) {
+      error_ = true;
+      v = 0;
+    }
+    return v;
+  }
+  std::int32_t readInteger() {
+    const std::string_view t = token(32);
+    std::int32_t v = 0;
+    if (!t.empty() && !readPascalInteger(t, v)) {
+      error_ = true;
+      v = 0;
+    }
+    return v;
+  }
+
+  // A summary line of a result file read at once, from the character after its code to the
+  // start of the next line: the label's other 19 characters, the seven tokens (a real, two
+  // integers, a real, two integers, a real) and the rest of the line. Taken only when the
+  // line is well formed and ends before the end of the bytes, so that the reads one by one
+  // would give the same; otherwise nothing is taken and false is returned.
+  bool quickSummaryLine(double (&values)[3]) {
+    const std::uint8_t* p = p_;
+    const std::uint8_t* const end = end_;
+    if (end - p < 19) return false;
+    if (findLineEnd(p, p + 19) != p + 19) return false;  // the label lies on the line
+    p += 19;
+    for (int t = 0; t < 7; ++t) {
+      while (p < end && *p <= ' ') {
+        if (*p == '\n' || *p == '\r' || *p == kEndOfText) return false;
+        ++p;
+      }
+      // The number is read where it stands; it must be the whole token, of at most 32
+      // characters, and end before the end of the bytes.
+      const char* q = reinterpret_cast<const char*>(p);
+      const char* const qEnd = reinterpret_cast<const char*>(end);
+      std::int32_t ignored;
+      if (!(t % 3 == 0 ? quick::real(q, qEnd, values[t / 3]) : quick::integer(q, qEnd, ignored)))
+        return false;
+      const auto* next = reinterpret_cast<const std::uint8_t*>(q);
+      if (next == end || *next > ' ' || next - p > 32) return false;
+      p = next;
+    }
+    p = findLineEnd(p, end);
+    if (p == end || *p == kEndOfText) return false;
+    if (*p == '\r' && p + 1 == end) return false;
+    ++lineEnds_;
+    afterCr_ = false;
+    if (*p == '\r') {
+      if (p[1] == '\n') {
+        p_ = p + 2;
+      } else {
+        p_ = p + 1;  // a lone CR ends the line
+        afterCr_ = true;
+      }
+      return true;
+    }
+    p_ = p + 1;  // an LF after other characters
+    return true;
+  }
+
+  // True when a number read since the last call did not parse; then false again.
+  bool takeError() {
+    const bool e = error_;
+    error_ = false;
+    return e;
+  }
+
+  // Bytes taken from the start, and the line ends among them.
+  std::uint64_t offset() const { return static_cast<std::uint64_t>(p_ - begin_); }
+  std::uint64_t lineEnds() const { return lineEnds_; }
+  // The last byte taken was a CR.
+  bool afterCr() const { return afterCr_; }
+
+ private:
+  // Counts the line end that a taken byte makes: a CR, or an LF not right after a CR.
+  void taken(std::uint8_t c) {
+    if (c == '\r') {
+      ++lineEnds_;
+      afterCr_ = true;
+      return;
+    }
+    if (c == '\n' && !afterCr_) ++lineEnds_;
+    afterCr_ = false;
+  }
+
+  // Blanks and line ends first, then at most maxLength characters above the blank. A token
+  // never runs past the end of a part, which ends after an LF.
+  std::string_view token(std::size_t maxLength) {
+    skipBlanks();
+    const std::uint8_t* start = p_;
+    std::size_t n = 0;
+    while (p_ < end_ && n<maxLength&& * p_> ' ') ++p_, ++n;
+    if (n > 0) afterCr_ = false;
+    return {reinterpret_cast<const char*>(start), n};
+  }
+
+  const std::uint8_t* begin_;
+  const std::uint8_t* p_;
+  const std::uint8_t* end_;
+  bool final_;
+  bool afterCr_;
+  bool error_ = false;
+  std::uint64_t lineEnds_ = 0;
+};
+
+}  // namespace dos

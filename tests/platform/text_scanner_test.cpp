@@ -1,0 +1,150 @@
+// The fast reader of Pascal text against the general one: the same texts, the same reads,
+// the same results and line numbers; and the quick number forms against the full parse.
+#include "platform/text_scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "platform/text_file.h"
+
+namespace {
+
+std::string randomText(std::mt19937& rng) {
+  const char* const pieces[] = {"\r\n",  "\n",           "\r",           " ",   "\t",  "T=", "1.5",
+                                "-7",    "$1F",          "1.x5",         "2,5", "abc", "3 ", "\x1a",
+                                "+.5E3", "1.234567E-05", "9.999999E+99", "0"};
+  std::string s;
+  const int n = static_cast<int>(rng() % 60);
+  for (int i = 0; i < n; ++i) {
+    const std::size_t k = rng() % std::size(pieces);
+    if (k == 13 && rng() % 4 != 0) continue;  // the end-of-text character now and then
+    s += pieces[k];
+  }
+  return s;
+}
+
+TEST(TextScanner, GivesWhatTheTextFileGivesForEveryRead) {
+  std::mt19937 rng(7);
+  for (int trial = 0; trial < 3000; ++trial) {
+    const std::string text = randomText(rng);
+    dos::TextFile f;
+    f.openMemory(text);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    dos::TextScanner s(bytes, bytes + text.size(), true);
+    for (int op = 0; op < 30; ++op) {
+      const int kind = static_cast<int>(rng() % 6);
+      const std::string where = "trial " + std::to_string(trial) + " op " + std::to_string(op);
+      switch (kind) {
+        case 0:
+          ASSERT_EQ(s.readChar(), f.readChar()) << where;
+          break;
+        case 1:
+          s.skipLine();
+          f.skipLine();
+          break;
+        case 2: {
+          const double a = s.readReal(), b = f.readReal();
+          ASSERT_EQ(a, b) << where;
+          ASSERT_EQ(s.takeError(), f.ioResult() != 0) << where;
+          break;
+        }
+        case 3: {
+          const std::int32_t a = s.readInteger(), b = f.readInteger();
+          ASSERT_EQ(a, b) << where;
+          ASSERT_EQ(s.takeError(), f.ioResult() != 0) << where;
+          break;
+        }
+        case 4:
+          ASSERT_EQ(s.atEndOfTokens(), f.atEndOfTokens()) << where;
+          break;
+        default:
+          ASSERT_EQ(s.eof(), f.eof()) << where;
+          break;
+      }
+      ASSERT_EQ(1 + s.lineEnds(), f.lineNumber()) << where;
+      ASSERT_EQ(s.offset(), f.position()) << where;
+    }
+  }
+}
+
+TEST(TextScanner, SummaryLineAtOnceEqualsItsReadsOneByOne) {
+  const std::string lines[] = {
+      "3 temperature        1.5E+00  3  4 -2.5E-01  5  6  7.25E-02\r\nnext",
+      "3 temperature        1.5 3 4 -2.5 5 6 7 trailing\nnext",
+      "1 lone CR            1 2 3 4 5 6 7\rnext",
+      "2 tabs\t\t\t\t\t\t\t\t\t\t\t\t\t 1e5\t3\t4\t2\t5\t6\t-0\r\nnext",
+  };
+  for (const std::string& line : lines) {
+    const auto* b = reinterpret_cast<const std::uint8_t*>(line.data());
+    dos::TextScanner quick(b + 1, b + line.size(), true), slow(b + 1, b + line.size(), true);
+    double values[3];
+    ASSERT_TRUE(quick.quickSummaryLine(values)) << line;
+    for (int i = 0; i < 19; ++i) slow.readChar();
+    double expected[3] = {};
+    for (int t = 0; t < 7; ++t) {
+      if (t % 3 == 0) {
+        expected[t / 3] = slow.readReal();
+      } else {
+        slow.readInteger();
+      }
+    }
+    slow.skipLine();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(values[i], expected[i]) << line;
+    EXPECT_EQ(quick.offset(), slow.offset()) << line;
+    EXPECT_EQ(quick.lineEnds(), slow.lineEnds()) << line;
+    EXPECT_EQ(quick.afterCr(), slow.afterCr()) << line;
+  }
+  // Not taken at once: the reads one by one decide (a token across lines, a bad number, the
+  // end of the bytes).
+  for (const std::string line :
+       {"3 t                  1 2\r\n3 4 5 6 7\r\n", "3 t                  1 2 3 1.x 5 6 7\r\n",
+        "3 t                  1 2 3 4 5 6 7"}) {
+    const auto* b = reinterpret_cast<const std::uint8_t*>(line.data());
+    dos::TextScanner s(b + 1, b + line.size(), true);
+    double values[3];
+    EXPECT_FALSE(s.quickSummaryLine(values)) << line;
+    EXPECT_EQ(s.offset(), 0u);
+  }
+}
+
+TEST(PascalNumbers, QuickFormsGiveTheFullParseToTheLastBit) {
+  std::mt19937_64 rng(5);
+  char buffer[64];
+  int solverForm = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const double v =
+        std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 700) - 400);
+    const int form = i % 4;
+    if (form == 0) {
+      std::snprintf(buffer, sizeof buffer, "% .6E ", i % 3 ? v : -v);  // as the solver writes
+    } else if (form == 1) {
+      std::snprintf(buffer, sizeof buffer, "%.*f ", static_cast<int>(rng() % 12),
+                    std::ldexp(v, -static_cast<int>(rng() % 40)));
+    } else if (form == 2) {
+      std::snprintf(buffer, sizeof buffer, "%.*E ", static_cast<int>(rng() % 17), v);
+    } else {
+      std::snprintf(buffer, sizeof buffer, "%lld ", static_cast<long long>(rng() % 100000000));
+    }
+    std::string_view t = buffer;
+    while (t.front() == ' ') t.remove_prefix(1);
+    t.remove_suffix(1);
+    double full = 0, quick = 0;
+    ASSERT_TRUE(dos::parsePascalReal(t, full)) << t;
+    const char* p = t.data();
+    if (dos::quick::real(p, t.data() + t.size() + 1, quick)) {
+      ASSERT_EQ(p, t.data() + t.size()) << t;
+      ASSERT_EQ(quick, full) << t;
+      ASSERT_EQ(std::signbit(quick), std::signbit(full)) << t;
+      p = t.data();
+      if (form == 0 && dos::quick::fixedExponentReal(p, t.data() + t.size() + 1, quick))
+        ++solverForm;
+    }
+  }
+  EXPECT_GT(solverForm, 10000);  // the solver's form within E-16..E+43 takes its own way
+}
+
+}  // namespace
