@@ -6,11 +6,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
-# Only kestrel, with as many compilers at once as the cores and the free memory allow (about
-# 1 GB each), so a small machine builds it too.
+# Only kestrel, with as many compilers at once as the cores and the free memory allow (600 MB
+# each: the largest compile takes about 330 MB), so a small machine builds it too.
 if [ -z "${CMAKE_BUILD_PARALLEL_LEVEL:-}" ]; then
   free_mb=$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo 2>/dev/null || echo 0)
-  jobs=$(( free_mb / 1024 ))
+  jobs=$(( free_mb / 600 ))
   [ "$jobs" -le "$(nproc)" ] || jobs=$(nproc)
   [ "$jobs" -ge 1 ] || jobs=1
   export BUILD_JOBS="$jobs"

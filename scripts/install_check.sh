@@ -23,9 +23,10 @@ check() {
     [ -x "$bin/$p" ] || fail "$bin/$p missing"
     "$bin/$p" --version | grep -q "^$p " || fail "$p --version"
     local page="$share/man/man1/$p.1"
+    [ -f "$page" ] || page="$page.gz"  # compressed in the package
     [ -f "$page" ] || fail "$page missing"
     local warnings
-    warnings=$(groff -man -ww -z -Tutf8 "$page" 2>&1) || fail "$page does not format"
+    warnings=$(gzip -dcf "$page" | groff -man -ww -z -Tutf8 2>&1) || fail "$page does not format"
     [ -z "$warnings" ] || fail "$page: $warnings"
   done
   [ -f "$share/doc/kestrel/README.md" ] || fail "README missing under $share/doc/kestrel"
@@ -54,6 +55,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libpng16-16 libsdl2-2.0-0 libstdc++6; do
   case "$depends" in *"$lib"*) ;; *) fail "$deb does not depend on $lib: $depends" ;; esac
 done
+# apt would install it here, its dependencies met (a dry run: nothing is installed).
+apt-get install --simulate "$(realpath "$deb")" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt cannot install $deb"; }
 dpkg-deb -x "$deb" "$work/root"
 check "$work/root" usr/bin usr/share
 echo "install check: $(basename "$deb") ($(du -k "$deb" | cut -f1) kB), Depends: $depends"
