@@ -14,12 +14,16 @@ demo="$PWD/demo"
 cd "$demo"
 
 # All runs share the side-heated square vessel of air unless they say otherwise: Pr = 0.71,
-# a 31 x 31 grid, the time step left to the stability limit.
+# a 31 x 31 grid written (computed on the solver's default finer grid), the time step left to
+# the stability limit.
 common=(--grid 31 31 --pr 0.71 --dtaul 1)
-pids=()
+# At most JOBS runs at a time (default: the number of processors); a failed run is noted.
+jobs="${JOBS:-$(nproc)}"
+failures="$(mktemp)"
+trap 'rm -f "$failures"' EXIT
 run() {
-  "$solver" "${common[@]}" "$@" &
-  pids+=($!)
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  { "$solver" "${common[@]}" "$@" || echo "$*" >>"$failures"; } &
 }
 # Isoline slides of the stream function (left) and of a second quantity (right) at one time.
 pair() {  # TIME SECOND_QUANTITY LEFT_FILE RIGHT_FILE
@@ -94,9 +98,12 @@ run --title "TOPIC 7 LOW BODY" --grt 140845.07 --obstacle 0.4,0.15,0.6,0.35,1 \
 run --title "TOPIC 7 COLD BODY" --grt 140845.07 --obstacle 0.4,0.4,0.6,0.6,0 \
   --tup 1 --tdn 1 --tlf 1 --tri 1 --t0 1 --dtaug 0.05 --tauf 0.6 $(pair 0.6 t P77 P78)
 
-status=0
-for pid in "${pids[@]}"; do wait "$pid" || status=1; done
-[ "$status" -eq 0 ] || { echo "make_demo_data: a solver run failed" >&2; exit 1; }
+wait
+if [ -s "$failures" ]; then
+  echo "make_demo_data: a solver run failed:" >&2
+  cat "$failures" >&2
+  exit 1
+fi
 
 # ---- captions ----------------------------------------------------------------------------
 # The viewer draws them at size 2 (16 pixels a character): 38 characters fit the screen.

@@ -93,7 +93,8 @@ std::string helpText(const std::string& programName, const std::string& descript
   text +=
       "  --fast             pauses and tones take no real time\n"
       "  --snapshots=DIR    write the screen at every wait into DIR (NNNNN.txt, .attr, .png\n"
-      "                     while graphics is shown, events.jsonl)\n"
+      "                     while graphics is shown, events.jsonl); DIR is new, empty or\n"
+      "                     an earlier snapshot folder, whose snapshots are replaced\n"
       "  --no-graphics      every graphics start fails, as on a PC without VGA\n"
       "  --mute             no sound from the window display\n"
       "  --demo             run in the demonstration folder installed with the program\n"

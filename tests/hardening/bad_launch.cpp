@@ -43,6 +43,8 @@ LaunchOutcome launchOnFolder(const Launch& launch, const fs::path& folder) {
   out.before = folderChecksums(folder);
 
   const fs::path errorsPath = folder.string() + ".stderr";
+  const fs::path inputPath = folder.string() + ".stdin";
+  std::ofstream(inputPath, std::ios::binary) << launch.input;
   std::vector<std::string> args = {program};
   args.insert(args.end(), launch.args.begin(), launch.args.end());
   std::vector<char*> argv;
@@ -50,7 +52,8 @@ LaunchOutcome launchOnFolder(const Launch& launch, const fs::path& folder) {
   argv.push_back(nullptr);
   const int errorsFd = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   const int nullFd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-  if (errorsFd < 0 || nullFd < 0) {
+  const int inputFd = ::open(inputPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (errorsFd < 0 || nullFd < 0 || inputFd < 0) {
     ADD_FAILURE() << "cannot set up the standard streams";
     return out;
   }
@@ -63,7 +66,7 @@ LaunchOutcome launchOnFolder(const Launch& launch, const fs::path& folder) {
     if (launch.stdinClosed)
       ::close(0);
     else
-      ::dup2(nullFd, 0);
+      ::dup2(inputFd, 0);
     if (launch.stderrClosed)
       ::close(2);
     else
@@ -81,6 +84,7 @@ LaunchOutcome launchOnFolder(const Launch& launch, const fs::path& folder) {
   }
   ::close(errorsFd);
   ::close(nullFd);
+  ::close(inputFd);
   int raw = 0;
   while (pid > 0 && ::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
   }
@@ -88,6 +92,7 @@ LaunchOutcome launchOnFolder(const Launch& launch, const fs::path& folder) {
   std::ifstream errors(errorsPath, std::ios::binary);
   out.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
   fs::remove(errorsPath);
+  fs::remove(inputPath);
   out.after = folderChecksums(folder);
   return out;
 }

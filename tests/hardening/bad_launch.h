@@ -16,6 +16,7 @@ struct Launch {
   std::string program;  // "kestrel" or "plover_a"
   std::vector<std::string> args;
   std::vector<Entry> entries;  // laid in the folder, which is the current directory
+  std::string input;           // standard input (from a file beside the folder)
   bool stdinClosed = false;
   bool stderrClosed = false;
   std::uint64_t fileSizeLimit = 0;  // RLIMIT_FSIZE in bytes; 0 for none

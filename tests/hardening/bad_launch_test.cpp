@@ -70,18 +70,39 @@ std::string refused(const std::string& dir, const std::string& name) {
          "', which no snapshot run wrote; give an empty or a new folder\n";
 }
 
+// The viewer on the first topic of the demonstration (its caption and slides), with snapshots
+// in snaps and a file size limit: the first picture is its second snapshot.
+Launch slideShow(std::uint64_t limit) {
+  Launch l;
+  l.program = "plover_a";
+  l.args = {"--display=headless", "--fast", "--snapshots=snaps"};
+  for (const std::string name : {"TT1", "P11", "P12", "P13", "P14", "P15", "P16", "P17", "P18"}) {
+    std::ifstream in(fs::path(DEMO_FOLDER) / name, std::ios::binary);
+    l.entries.push_back(
+        file(name, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}));
+  }
+  l.input = "\r\r\r\r\r\x1b\x1b";
+  l.fileSizeLimit = limit;
+  return l;
+}
+
 std::vector<Case> cases() {
   const Entry script = file("protokol.dem", kEndProgram);
   const std::string longName(256, 'n');
   auto kestrel = [](std::vector<std::string> args, std::vector<Entry> entries) {
     args.insert(args.begin(), {"--display=headless", "--fast"});
-    return Launch{"kestrel", std::move(args), std::move(entries)};
+    Launch l;
+    l.program = "kestrel";
+    l.args = std::move(args);
+    l.entries = std::move(entries);
+    return l;
   };
   auto limited = [](Launch l, std::uint64_t bytes) {
     l.fileSizeLimit = bytes;
     return l;
   };
-  Launch noStdin{"kestrel", {"--display=terminal", "--fast"}, {file("protokol.dem", "0 #0\r\n")}};
+  Launch noStdin = kestrel({}, {file("protokol.dem", "0 #0\r\n")});
+  noStdin.args = {"--display=terminal", "--fast"};
   noStdin.stdinClosed = true;
   Launch noStderr = kestrel({"--snapshots=snaps"}, {file("protokol.dem", "0 #0\r\n")});
   noStderr.stderrClosed = true;
@@ -145,6 +166,9 @@ std::vector<Case> cases() {
       {"snapshots: the disk full in events.jsonl",
        limited(kestrel({"--snapshots=snaps"}, {file("protokol.dem", manyMoves())}), 8192), 2,
        "kestrel: cannot write the snapshot file 'snaps/events.jsonl': File too large\n", "snaps"},
+
+      {"snapshots: the disk full at the first picture", slideShow(6 * 1024), 2,
+       "plover_a: cannot write the snapshot file 'snaps/00002.png': File too large\n", "snaps"},
 
       // Closed standard streams are not taken for the program's own pipes and files.
       {"standard input closed: the terminal's keyboard has ended", noStdin, 1,

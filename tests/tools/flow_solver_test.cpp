@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
+#include <string>
 
 #include "solver/cavity_benchmark.h"
 
@@ -12,13 +14,70 @@ using flow::FlowParameters;
 using flow::FlowSolver;
 using flow::Quantity;
 
-// de Vahl Davis's cavity at Ra = 1e3 on a coarse grid (the full 31 x 31 table is made by
-// `flow_solver --benchmark`).
-TEST(FlowSolver, CavityAtRayleigh1000MatchesTheBenchmark) {
-  const auto r = flow::runCavity(1e3, 17);
-  EXPECT_NEAR(r.psiMax, flow::kBenchmarkPsiMax[0], 0.05 * flow::kBenchmarkPsiMax[0]);
-  EXPECT_NEAR(r.nusselt, flow::kBenchmarkNusselt[0], 0.05 * flow::kBenchmarkNusselt[0]);
-  EXPECT_LT(r.tau, 2.0) << "no steady state";
+// The benchmark table on a coarse grid: every compared value beside its reference, close to
+// it (the default grids and their 1 % are bench/cavity_bench.cpp's).
+TEST(FlowSolver, BenchmarkTableComparesLikeWithLike) {
+  std::ostringstream out;
+  ASSERT_TRUE(flow::printBenchmark(out, 25)) << out.str();
+  std::istringstream in(out.str());
+  std::string line;
+  int rows = 0;
+  while (std::getline(in, line)) {
+    std::istringstream row(line);
+    double Ra = 0;
+    std::string grid, psiMaxRef, psiMaxDiff;
+    double psiMid = 0, psiMidRef = 0, psiMax = 0, nu = 0, nuRef = 0;
+    std::string psiMidDiff, nuDiff;
+    if (!(row >> Ra >> grid >> psiMid >> psiMidRef >> psiMidDiff >> psiMax >> psiMaxRef >>
+          psiMaxDiff >> nu >> nuRef >> nuDiff))
+      continue;
+    const auto& ref = flow::kDeVahlDavis[rows++];
+    SCOPED_TRACE(line);
+    EXPECT_EQ(Ra, ref.Ra);
+    EXPECT_EQ(grid, "25x25");
+    EXPECT_EQ(psiMidRef, ref.psiMid);
+    EXPECT_EQ(nuRef, ref.nusselt);
+    const double bound = ref.Ra < 1e6 ? 0.05 : 0.12;
+    EXPECT_NEAR(psiMid, ref.psiMid, bound * ref.psiMid);
+    EXPECT_NEAR(nu, ref.nusselt, bound * ref.nusselt);
+    if (std::isnan(ref.psiMax)) {
+      EXPECT_EQ(psiMaxRef, "-");
+    } else {
+      EXPECT_NEAR(std::stod(psiMaxRef), ref.psiMax, 5e-4);
+      EXPECT_NEAR(psiMax, ref.psiMax, bound * ref.psiMax);
+    }
+  }
+  EXPECT_EQ(rows, 4);
+}
+
+// Newton's steady state is the end of the time steps on the same grid (at a Rayleigh number
+// where the steps' advection is central too), and the written grid samples the computed one.
+TEST(FlowSolver, SteadyStateIsWhereTheTimeStepsEndAndIsWrittenAsSamples) {
+  FlowParameters p = flow::cavityParameters(1e3, 17);
+  p.NN = p.MM = 9;
+  FlowSolver stepped(p), steady(p);
+  ASSERT_TRUE(stepped.advanceTo(3.0));
+  const auto result = steady.solveSteady();
+  ASSERT_TRUE(result.converged);
+  EXPECT_LT(result.iterations, 20);
+  EXPECT_NEAR(steady.nusseltLeft(), stepped.nusseltLeft(), 1e-6);
+  const auto a = steady.summary(Quantity::Psi), b = stepped.summary(Quantity::Psi);
+  EXPECT_NEAR(a.minValue, b.minValue, 1e-6 * std::abs(b.minValue));
+  EXPECT_EQ(a.minColumn, b.minColumn);
+  EXPECT_EQ(a.minRow, b.minRow);
+
+  const flow::Grid& fine = steady.field(Quantity::Temperature);
+  const flow::Grid written = steady.writtenField(Quantity::Temperature);
+  ASSERT_EQ(written.nx(), 9);
+  for (int j = 0; j < 9; ++j)
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(written(i, j), fine(2 * i, 2 * j)) << i << " " << j;
+  // The fine minimum of PSI sits at the centre: row and column 5 of 9 written.
+  EXPECT_EQ(a.minColumn, 5);
+  EXPECT_EQ(a.minRow, 5);
+  // Steps cannot run on a grid drawn towards the walls.
+  p.stretch = 0.5;
+  FlowSolver stretched(p);
+  EXPECT_FALSE(stretched.advanceTo(0.1));
 }
 
 FlowParameters heatedFromLeft(double angle, double perturbation = 0) {
@@ -135,6 +194,11 @@ TEST(FlowSolver, ParametersThatCannotRunAreRefused) {
        [](FlowParameters& p) {
          p.obstacles.push_back({0.5, 0.5, 0.5, 0.6});
        }},
+      {"compute grid coarser than the written",
+       [](FlowParameters& p) { p.computeNN = p.computeMM = 21; }},
+      {"compute grid above 257", [](FlowParameters& p) { p.computeNN = p.computeMM = 258; }},
+      {"steps beyond the budget", [](FlowParameters& p) { p.DTAUL = 1e-300; }},
+      {"stretch of 1", [](FlowParameters& p) { p.stretch = 1; }},
       {"source outside",
        [](FlowParameters& p) {
          p.sources.push_back({2, 0.5, 1});

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace result_file_generator {
 
@@ -37,6 +38,24 @@ inline std::string header() {
          " 0.0001 0.001 1.5\r\n"
          " 0.0 0.0\r\n"
          " 1.0 0.0 0.0 1.0 0.5 0.5 0.5 0.5\r\n";
+}
+
+// The most records a file may have: about 6.5 GB.
+inline constexpr std::uint64_t kMaxRecords = 10'000'000;
+// Bytes of one record (an upper bound) and of the header.
+inline constexpr std::uint64_t kRecordBytes = 700, kHeaderBytes = 128;
+
+// Reads the count of records: decimal digits only, from 0 to kMaxRecords. Returns what is
+// wrong with the text, or an empty text.
+inline std::string parseRecordCount(std::string_view text, std::uint64_t& records) {
+  records = 0;
+  if (text.empty()) return "RECORDS is empty: give a whole number from 0 to 10000000";
+  for (const char c : text) {
+    if (c < '0' || c > '9') return "RECORDS must be a whole number from 0 to 10000000";
+    records = records * 10 + static_cast<std::uint64_t>(c - '0');
+    if (records > kMaxRecords) return "RECORDS must be at most 10000000";
+  }
+  return {};
 }
 
 // Writes a file of this many records, times 0.001 apart; false when it cannot be written.

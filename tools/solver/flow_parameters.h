@@ -18,6 +18,14 @@ namespace flow {
 
 // The largest grid the post-processor holds in either direction.
 inline constexpr int kMaxGrid = 31;
+// The largest grid the solver computes on.
+inline constexpr int kMaxComputeGrid = 257;
+// The most records of one run.
+inline constexpr int kMaxRecords = 100000;
+// The most node updates of one run (steps times compute nodes): a few minutes of computing,
+// fifteen times the longest run of the demonstration, so that a flow too fast for its grid
+// ends the run with a message instead of keeping the machine busy for hours.
+inline constexpr double kMaxNodeSteps = 2e9;
 
 // A solid rectangle inside the vessel, in domain coordinates (x from 0 to the aspect ratio, y
 // from 0 to 1, y upwards). Its temperature is fixed when `temperature` is a number, and its
@@ -41,7 +49,8 @@ struct WallValues {
 struct FlowParameters {
   std::string title = "REFERENCE RUN";
   int titleNumber = 1;
-  int NN = 31, MM = 31;
+  int NN = 31, MM = 31;              // the grid written to the result file
+  int computeNN = 0, computeMM = 0;  // the grid computed on; 0: the written one
   double GRT = 0, GRC = 0, PR = 1, PL = 1;
   double aspect = 1;     // width / height of the vessel (header extra1)
   double amplitude = 0;  // modulation of gravity (header extra2)
@@ -59,6 +68,9 @@ struct FlowParameters {
   std::vector<Obstacle> obstacles;
   std::vector<HeatSource> sources;
   int fieldEvery = 0;  // write field blocks every this many records (0: never)
+  // Draws the compute nodes towards the walls (0: evenly spaced, below 1). Only the steady
+  // solve takes it; time steps need even spacing.
+  double stretch = 0;
 };
 
 // Empty when the parameters can be run, otherwise what is wrong with them.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace flow {
 
@@ -10,49 +11,85 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 
-// Advection term u df/dx on one axis: central differences while the cell Peclet number allows
-// them, upwind beyond (the hybrid scheme keeps explicit steps free of wiggles).
-double advection(double u, double fm, double fp, double fc, double h, double D) {
-  if (std::abs(u) * h <= 2.0 * D) return u * (fp - fm) / (2.0 * h);
-  return u > 0 ? u * (fc - fm) / h : u * (fp - fc) / h;
-}
-
 }  // namespace
 
 FlowSolver::FlowSolver(const FlowParameters& parameters)
     : p_(parameters),
-      hx_(parameters.aspect / (parameters.NN - 1)),
-      hy_(1.0 / (parameters.MM - 1)),
-      psi_(p_.NN, p_.MM),
-      omega_(p_.NN, p_.MM),
-      T_(p_.NN, p_.MM, p_.initialT),
-      C_(p_.NN, p_.MM, p_.initialC),
-      u_(p_.NN, p_.MM),
-      v_(p_.NN, p_.MM),
-      p_field_(p_.NN, p_.MM),
-      solid_(p_.NN, p_.MM),
-      solidT_(p_.NN, p_.MM, std::nan("")) {
+      nx_(parameters.computeNN ? parameters.computeNN : parameters.NN),
+      ny_(parameters.computeMM ? parameters.computeMM : parameters.MM),
+      X_(nx_, parameters.aspect, parameters.stretch),
+      Y_(ny_, 1.0, parameters.stretch),
+      hx_(parameters.aspect / (nx_ - 1)),
+      hy_(1.0 / (ny_ - 1)),
+      psi_(nx_, ny_),
+      omega_(nx_, ny_),
+      T_(nx_, ny_, p_.initialT),
+      C_(nx_, ny_, p_.initialC),
+      u_(nx_, ny_),
+      v_(nx_, ny_),
+      p_field_(nx_, ny_),
+      solid_(nx_, ny_),
+      solidT_(nx_, ny_, std::nan("")) {
   const double eps = 1e-9;
-  for (int j = 0; j < p_.MM; ++j)
-    for (int i = 0; i < p_.NN; ++i) {
-      const double x = i * hx_, y = j * hy_;
+  for (int j = 0; j < ny_; ++j)
+    for (int i = 0; i < nx_; ++i) {
+      const double x = X_.x[i], y = Y_.x[j];
       for (const auto& o : p_.obstacles)
         if (x >= o.x0 - eps && x <= o.x1 + eps && y >= o.y0 - eps && y <= o.y1 + eps) {
           solid_(i, j) = 1;
           solidT_(i, j) = o.temperature;
         }
     }
-  for (int j = 1; j < p_.MM - 1; ++j)
-    for (int i = 1; i < p_.NN - 1; ++i) {
-      const double x = double(i) / (p_.NN - 1), y = double(j) / (p_.MM - 1);
+  for (int j = 1; j < ny_ - 1; ++j)
+    for (int i = 1; i < nx_ - 1; ++i) {
+      const double x = double(i) / (nx_ - 1), y = double(j) / (ny_ - 1);
       T_(i, j) += p_.perturbation * std::sin(std::numbers::pi * x) *
                   std::sin(std::numbers::pi * y) * (x + 2 * y);
     }
-  const int n = std::max(p_.NN, p_.MM) - 1;
+  const int n = std::max(nx_, ny_) - 1;
   relax_ = 2.0 / (1.0 + std::sin(std::numbers::pi / n));
   const auto& w = p_.walls;
   applyWallValues(T_, w.Tup, w.Tdn, w.Tlf, w.Tri, true);
   applyWallValues(C_, w.Cup, w.Cdn, w.Clf, w.Cri, false);
+}
+
+int FlowSolver::writtenColumn(int i) const {
+  return int(std::lround(X_.x[i] / p_.aspect * (p_.NN - 1))) + 1;
+}
+
+int FlowSolver::writtenRow(int j) const {
+  return p_.MM - int(std::lround(Y_.x[j] * (p_.MM - 1)));
+}
+
+namespace {
+
+// The place of the written node W of n on the axis as a node index and the fraction of the
+// way to the next node.
+std::pair<int, double> placeOn(const GridAxis& axis, int W, int n) {
+  if (axis.even) {  // evenly spaced: exact, so aligned grids sample to the last bit
+    const double x = double(W) * (axis.n - 1) / (n - 1);
+    const int i = std::min(int(x), axis.n - 2);
+    return {i, x - i};
+  }
+  const double x = axis.x.back() * W / (n - 1);
+  const int i = std::clamp(
+      int(std::upper_bound(axis.x.begin(), axis.x.end(), x) - axis.x.begin()) - 1, 0, axis.n - 2);
+  return {i, (x - axis.x[i]) / (axis.x[i + 1] - axis.x[i])};
+}
+
+}  // namespace
+
+Grid FlowSolver::writtenField(Quantity q) {
+  const Grid& f = field(q);
+  Grid w(p_.NN, p_.MM);
+  for (int J = 0; J < p_.MM; ++J)
+    for (int I = 0; I < p_.NN; ++I) {
+      const auto [i, a] = placeOn(X_, I, p_.NN);
+      const auto [j, b] = placeOn(Y_, J, p_.MM);
+      w(I, J) = (1 - a) * (1 - b) * f(i, j) + a * (1 - b) * f(i + 1, j) +
+                (1 - a) * b * f(i, j + 1) + a * b * f(i + 1, j + 1);
+    }
+  return w;
 }
 
 double FlowSolver::gravityFactor(double t) const {
@@ -62,48 +99,77 @@ double FlowSolver::gravityFactor(double t) const {
 double FlowSolver::stableStep() const {
   const double ex = std::sin(p_.ANGLE0 * kDegree), ey = -std::cos(p_.ANGLE0 * kDegree);
   double flow = 0, settle = 0;
-  for (int j = 0; j < p_.MM; ++j)
-    for (int i = 0; i < p_.NN; ++i) {
-      flow = std::max(flow, std::abs(u_(i, j)) / hx_ + std::abs(v_(i, j)) / hy_);
-      settle = std::max(settle, std::abs(u_(i, j) + p_.settling * ex) / hx_ +
-                                    std::abs(v_(i, j) + p_.settling * ey) / hy_);
+  for (int j = 0; j < ny_; ++j)
+    for (int i = 0; i < nx_; ++i) {
+      const double hx = std::min(X_.hp[i > 0 ? i - 1 : 0], X_.hp[std::min(i, nx_ - 2)]);
+      const double hy = std::min(Y_.hp[j > 0 ? j - 1 : 0], Y_.hp[std::min(j, ny_ - 2)]);
+      flow = std::max(flow, std::abs(u_(i, j)) / hx + std::abs(v_(i, j)) / hy);
+      settle = std::max(settle, std::abs(u_(i, j) + p_.settling * ex) / hx +
+                                    std::abs(v_(i, j) + p_.settling * ey) / hy);
     }
-  const double lap = 2.0 * (1.0 / (hx_ * hx_) + 1.0 / (hy_ * hy_));
+  const double hx = std::min(X_.lowGap, X_.highGap), hy = std::min(Y_.lowGap, Y_.highGap);
+  const double lap = 2.0 * (1.0 / (hx * hx) + 1.0 / (hy * hy));
   const double limit =
       std::min({1.0 / (flow + lap), 1.0 / (flow + lap / p_.PR), 1.0 / (settle + lap / p_.PL)});
   return 0.8 * limit;
 }
 
-void FlowSolver::advanceTo(double tau) {
+bool FlowSolver::advanceTo(double tau) {
+  const double nodes = double(nx_) * ny_;
+  if (!X_.even || !Y_.even) {
+    stopReason_ = "time steps need an evenly spaced grid";
+    return false;
+  }
   while (time_ < tau - 1e-12 * std::max(1.0, tau)) {
     double dt = std::min(p_.DTAUL, stableStep());
+    // A flow that has blown up drives the step to zero (or NaN): stop instead of creeping.
+    if (!(dt > 1e-12 * std::max(1.0, tau))) {
+      stopReason_ = "the run became unstable at tau " + std::to_string(time_);
+      return false;
+    }
+    // So does a flow too fast for the grid: tell it at once rather than after hours.
+    const double projected = double(steps_) + (std::max(tau, p_.TAUF) - time_) / dt;
+    if (projected * nodes > kMaxNodeSteps) {
+      stopReason_ = "at tau " + std::to_string(time_) + " the run would need about " +
+                    std::to_string(std::llround(projected)) + " steps, more than " +
+                    std::to_string(std::llround(kMaxNodeSteps / nodes)) + " on this grid";
+      return false;
+    }
     if (time_ + dt > tau) dt = tau - time_;
     step(dt);
     // Land exactly on the record time, so records are evenly spaced.
     if (std::abs(time_ - tau) < 1e-12 * std::max(1.0, tau)) time_ = tau;
   }
+  return true;
 }
 
 void FlowSolver::updateVelocity() {
-  for (int j = 0; j < p_.MM; ++j)
-    for (int i = 0; i < p_.NN; ++i) {
-      const bool inside = i > 0 && j > 0 && i < p_.NN - 1 && j < p_.MM - 1 && !solid(i, j);
-      u_(i, j) = inside ? (psi_(i, j + 1) - psi_(i, j - 1)) / (2 * hy_) : 0.0;
-      v_(i, j) = inside ? -(psi_(i + 1, j) - psi_(i - 1, j)) / (2 * hx_) : 0.0;
+  for (int j = 0; j < ny_; ++j)
+    for (int i = 0; i < nx_; ++i) {
+      const bool inside = i > 0 && j > 0 && i < nx_ - 1 && j < ny_ - 1 && !solid(i, j);
+      u_(i, j) =
+          inside ? Y_.d1m[j] * psi_(i, j - 1) + Y_.d1c[j] * psi_(i, j) + Y_.d1p[j] * psi_(i, j + 1)
+                 : 0.0;
+      v_(i, j) =
+          inside
+              ? -(X_.d1m[i] * psi_(i - 1, j) + X_.d1c[i] * psi_(i, j) + X_.d1p[i] * psi_(i + 1, j))
+              : 0.0;
     }
 }
 
 // Thom's condition: the wall vorticity from the stream function next to the wall.
 void FlowSolver::updateWallVorticity() {
-  const int NN = p_.NN, MM = p_.MM;
+  const int NN = nx_, MM = ny_;
   const double ax = -2.0 / (hx_ * hx_), ay = -2.0 / (hy_ * hy_);
+  const double lf = -2.0 / (X_.lowGap * X_.lowGap), ri = -2.0 / (X_.highGap * X_.highGap);
+  const double dn = -2.0 / (Y_.lowGap * Y_.lowGap), up = -2.0 / (Y_.highGap * Y_.highGap);
   for (int j = 1; j < MM - 1; ++j) {
-    omega_(0, j) = ax * psi_(1, j);
-    omega_(NN - 1, j) = ax * psi_(NN - 2, j);
+    omega_(0, j) = lf * psi_(1, j);
+    omega_(NN - 1, j) = ri * psi_(NN - 2, j);
   }
   for (int i = 1; i < NN - 1; ++i) {
-    omega_(i, 0) = ay * psi_(i, 1);
-    omega_(i, MM - 1) = ay * psi_(i, MM - 2);
+    omega_(i, 0) = dn * psi_(i, 1);
+    omega_(i, MM - 1) = up * psi_(i, MM - 2);
   }
   omega_(0, 0) = omega_(NN - 1, 0) = omega_(0, MM - 1) = omega_(NN - 1, MM - 1) = 0;
   for (int j = 1; j < MM - 1; ++j)
@@ -127,16 +193,25 @@ void FlowSolver::updateWallVorticity() {
 
 void FlowSolver::applyWallValues(Grid& f, double up, double dn, double lf, double ri,
                                  bool temperature) {
-  const int NN = p_.NN, MM = p_.MM;
+  const int NN = nx_, MM = ny_;
   // Insulated walls first (zero gradient, second order), so fixed values win at the corners.
+  // On even spacing the weights are those of (4 f1 - f2) / 3.
+  auto zeroGradient = [](const double w[3], double f1, double f2) {
+    return -(w[1] * f1 + w[2] * f2) / w[0];
+  };
+  auto zeroGradientOn = [&](const GridAxis& axis, const double w[3], double f1, double f2) {
+    return axis.even ? (4 * f1 - f2) / 3 : zeroGradient(w, f1, f2);
+  };
   if (lf < 0)
-    for (int j = 0; j < MM; ++j) f(0, j) = (4 * f(1, j) - f(2, j)) / 3;
+    for (int j = 0; j < MM; ++j) f(0, j) = zeroGradientOn(X_, X_.low, f(1, j), f(2, j));
   if (ri < 0)
-    for (int j = 0; j < MM; ++j) f(NN - 1, j) = (4 * f(NN - 2, j) - f(NN - 3, j)) / 3;
+    for (int j = 0; j < MM; ++j)
+      f(NN - 1, j) = zeroGradientOn(X_, X_.high, f(NN - 2, j), f(NN - 3, j));
   if (dn < 0)
-    for (int i = 0; i < NN; ++i) f(i, 0) = (4 * f(i, 1) - f(i, 2)) / 3;
+    for (int i = 0; i < NN; ++i) f(i, 0) = zeroGradientOn(Y_, Y_.low, f(i, 1), f(i, 2));
   if (up < 0)
-    for (int i = 0; i < NN; ++i) f(i, MM - 1) = (4 * f(i, MM - 2) - f(i, MM - 3)) / 3;
+    for (int i = 0; i < NN; ++i)
+      f(i, MM - 1) = zeroGradientOn(Y_, Y_.high, f(i, MM - 2), f(i, MM - 3));
   if (dn >= 0)
     for (int i = 0; i < NN; ++i) f(i, 0) = dn;
   if (up >= 0)
@@ -165,15 +240,32 @@ void FlowSolver::applyWallValues(Grid& f, double up, double dn, double lf, doubl
     }
 }
 
-void FlowSolver::step(double dt) {
-  const int NN = p_.NN, MM = p_.MM;
-  updateVelocity();
-  updateWallVorticity();
+// The time derivatives of vorticity, temperature and concentration at the fluid nodes inside,
+// from the current fields (velocity and wall vorticity up to date); zero elsewhere. Advection
+// is central while the cell Peclet number is at most upwindPeclet, upwind beyond.
+void FlowSolver::rates(Grid& dOm, Grid& dT, Grid& dC, double upwindPeclet) const {
+  const int NN = nx_, MM = ny_;
   const double a = p_.ANGLE0 * kDegree;
   const double g = gravityFactor(time_);
   const double ex = std::sin(a), ey = -std::cos(a);
   const double kT = 1.0 / p_.PR, kC = 1.0 / p_.PL;
-  Grid om = omega_, T = T_, C = C_;
+  // u df/dx on one axis at node k.
+  auto advection = [upwindPeclet](const GridAxis& x, int k, double u, double fm, double fc,
+                                  double fp, double D) {
+    if (std::abs(u) * (x.hm[k] + x.hp[k]) <= 2 * upwindPeclet * D)
+      return u * (x.d1m[k] * fm + x.d1c[k] * fc + x.d1p[k] * fp);
+    return u > 0 ? u * (fc - fm) / x.hm[k] : u * (fp - fc) / x.hp[k];
+  };
+  auto second = [](const GridAxis& x, int k, double fm, double fc, double fp) {
+    return x.d2m[k] * fm + x.d2c[k] * fc + x.d2p[k] * fp;
+  };
+  auto first = [](const GridAxis& x, int k, double fm, double fc, double fp) {
+    return x.d1m[k] * fm + x.d1c[k] * fc + x.d1p[k] * fp;
+  };
+  const GridAxis &X = X_, &Y = Y_;
+  dOm = Grid(NN, MM);
+  dT = Grid(NN, MM);
+  dC = Grid(NN, MM);
   for (int j = 1; j < MM - 1; ++j)
     for (int i = 1; i < NN - 1; ++i) {
       if (solid(i, j)) continue;
@@ -189,34 +281,47 @@ void FlowSolver::step(double dt) {
       const double w = omega_(i, j);
       const double wW = omega_(i - 1, j), wE = omega_(i + 1, j), wS = omega_(i, j - 1),
                    wN = omega_(i, j + 1);
-      const double dBdx = (p_.GRT * (tE - tW) + p_.GRC * (cE - cW)) / (2 * hx_);
-      const double dBdy = (p_.GRT * (tN - tS) + p_.GRC * (cN - cS)) / (2 * hy_);
-      om(i, j) = w + dt * (-advection(u, wW, wE, w, hx_, 1.0) - advection(v, wS, wN, w, hy_, 1.0) +
-                           (wE - 2 * w + wW) / (hx_ * hx_) + (wN - 2 * w + wS) / (hy_ * hy_) +
-                           g * (std::cos(a) * dBdx + std::sin(a) * dBdy));
+      const double t = T_(i, j), c = C_(i, j);
+      const double dBdx = p_.GRT * first(X, i, tW, t, tE) + p_.GRC * first(X, i, cW, c, cE);
+      const double dBdy = p_.GRT * first(Y, j, tS, t, tN) + p_.GRC * first(Y, j, cS, c, cN);
+      dOm(i, j) = -advection(X, i, u, wW, w, wE, 1.0) - advection(Y, j, v, wS, w, wN, 1.0) +
+                  second(X, i, wW, w, wE) + second(Y, j, wS, w, wN) +
+                  g * (std::cos(a) * dBdx + std::sin(a) * dBdy);
 
-      const double t = T_(i, j);
-      T(i, j) = t + dt * (-advection(u, tW, tE, t, hx_, kT) - advection(v, tS, tN, t, hy_, kT) +
-                          kT * ((tE - 2 * t + tW) / (hx_ * hx_) + (tN - 2 * t + tS) / (hy_ * hy_)));
+      dT(i, j) = -advection(X, i, u, tW, t, tE, kT) - advection(Y, j, v, tS, t, tN, kT) +
+                 kT * (second(X, i, tW, t, tE) + second(Y, j, tS, t, tN));
 
-      const double c = C_(i, j);
       const double uc = u + p_.settling * ex, vc = v + p_.settling * ey;
-      C(i, j) = c + dt * (-advection(uc, cW, cE, c, hx_, kC) - advection(vc, cS, cN, c, hy_, kC) +
-                          kC * ((cE - 2 * c + cW) / (hx_ * hx_) + (cN - 2 * c + cS) / (hy_ * hy_)));
+      dC(i, j) = -advection(X, i, uc, cW, c, cE, kC) - advection(Y, j, vc, cS, c, cN, kC) +
+                 kC * (second(X, i, cW, c, cE) + second(Y, j, cS, c, cN));
     }
   for (const auto& s : p_.sources) {
     const int i = std::clamp(int(std::lround(s.x / hx_)), 1, NN - 2);
     const int j = std::clamp(int(std::lround(s.y / hy_)), 1, MM - 2);
-    // Spread over the node and its four neighbours, so the source is not a single spike.
-    const double heat = dt * s.q / (hx_ * hy_);
+    // Spread over the node and its four neighbours, so the source is not a single spike; what
+    // falls on a wall is taken by the wall's own condition.
+    const double heat = s.q / (hx_ * hy_);
     const int di[] = {0, -1, 1, 0, 0}, dj[] = {0, 0, 0, -1, 1};
     const double share[] = {0.5, 0.125, 0.125, 0.125, 0.125};
-    for (int k = 0; k < 5; ++k)
-      if (!solid(i + di[k], j + dj[k])) T(i + di[k], j + dj[k]) += share[k] * heat;
+    for (int k = 0; k < 5; ++k) {
+      const int ii = i + di[k], jj = j + dj[k];
+      if (ii > 0 && jj > 0 && ii < NN - 1 && jj < MM - 1 && !solid(ii, jj))
+        dT(ii, jj) += share[k] * heat;
+    }
   }
-  omega_ = std::move(om);
-  T_ = std::move(T);
-  C_ = std::move(C);
+}
+
+void FlowSolver::step(double dt) {
+  updateVelocity();
+  updateWallVorticity();
+  Grid dOm, dT, dC;
+  rates(dOm, dT, dC, 2.0);
+  for (int j = 1; j < ny_ - 1; ++j)
+    for (int i = 1; i < nx_ - 1; ++i) {
+      omega_(i, j) += dt * dOm(i, j);
+      T_(i, j) += dt * dT(i, j);
+      C_(i, j) += dt * dC(i, j);
+    }
   const auto& wv = p_.walls;
   applyWallValues(T_, wv.Tup, wv.Tdn, wv.Tlf, wv.Tri, true);
   applyWallValues(C_, wv.Cup, wv.Cdn, wv.Clf, wv.Cri, false);
@@ -231,7 +336,7 @@ void FlowSolver::step(double dt) {
 // -lap(PSI) = OM on the fluid nodes with PSI = 0 on the walls and in the solids: a symmetric
 // positive definite band matrix, factored once so that every step solves it exactly.
 void FlowSolver::factorStreamFunction() {
-  const int nx = p_.NN - 2, ny = p_.MM - 2, n = nx * ny, b = nx;
+  const int nx = nx_ - 2, ny = ny_ - 2, n = nx * ny, b = nx;
   const double ax = 1.0 / (hx_ * hx_), ay = 1.0 / (hy_ * hy_);
   bandwidth_ = b;
   band_.assign(std::size_t(n) * (b + 1), 0.0);
@@ -255,22 +360,44 @@ void FlowSolver::factorStreamFunction() {
       for (int m = std::max(0, k - b); m < j; ++m) sum -= L(k, k - m) * L(j, j - m);
       L(k, d) = d == 0 ? std::sqrt(sum) : sum / L(j, 0);
     }
+  // The solves run along the columns of L, so keep it by columns: column_[k * (b + 1) + d] is
+  // L(k + d, k), and both sweeps read memory in order.
+  column_.assign(band_.size(), 0.0);
+  for (int k = 0; k < n; ++k)
+    for (int d = 0; d <= b && k + d < n; ++d) column_[std::size_t(k) * (b + 1) + d] = L(k + d, d);
+  band_.clear();
+  band_.shrink_to_fit();
 }
 
 void FlowSolver::solveStreamFunction() {
-  if (band_.empty()) factorStreamFunction();
-  const int nx = p_.NN - 2, ny = p_.MM - 2, n = nx * ny, b = bandwidth_;
-  auto L = [&](int k, int d) { return band_[std::size_t(k) * (b + 1) + d]; };
+  if (column_.empty()) factorStreamFunction();
+  const int nx = nx_ - 2, ny = ny_ - 2, n = nx * ny, b = bandwidth_;
+  for (int k = 0; k < n; ++k)
+    rhs_[k] = solid(k % nx + 1, k / nx + 1) ? 0.0 : omega_(k % nx + 1, k / nx + 1);
+  // L y = rhs, column by column.
   for (int k = 0; k < n; ++k) {
-    const int i = k % nx + 1, j = k / nx + 1;
-    double y = solid(i, j) ? 0.0 : omega_(i, j);
-    for (int d = 1; d <= std::min(b, k); ++d) y -= L(k, d) * rhs_[k - d];
-    rhs_[k] = y / L(k, 0);
+    const double* __restrict c = &column_[std::size_t(k) * (b + 1)];
+    const double y = rhs_[k] / c[0];
+    rhs_[k] = y;
+    double* __restrict r = &rhs_[k];
+    const int m = std::min(b, n - 1 - k);
+    for (int d = 1; d <= m; ++d) r[d] -= c[d] * y;
   }
+  // L^T x = y: each x a dot product with its column, summed four ways to keep the pipeline full.
   for (int k = n - 1; k >= 0; --k) {
-    double x = rhs_[k];
-    for (int d = 1; d <= b && k + d < n; ++d) x -= L(k + d, d) * rhs_[k + d];
-    rhs_[k] = x / L(k, 0);
+    const double* c = &column_[std::size_t(k) * (b + 1)];
+    const double* r = &rhs_[k];
+    const int m = std::min(b, n - 1 - k);
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    int d = 1;
+    for (; d + 3 <= m; d += 4) {
+      s0 += c[d] * r[d];
+      s1 += c[d + 1] * r[d + 1];
+      s2 += c[d + 2] * r[d + 2];
+      s3 += c[d + 3] * r[d + 3];
+    }
+    for (; d <= m; ++d) s0 += c[d] * r[d];
+    rhs_[k] = (rhs_[k] - ((s0 + s1) + (s2 + s3))) / c[0];
   }
   for (int k = 0; k < n; ++k) psi_(k % nx + 1, k / nx + 1) = rhs_[k];
 }
@@ -280,7 +407,7 @@ void FlowSolver::solveStreamFunction() {
 // pressure is zero.
 void FlowSolver::updatePressure() {
   if (pressureCurrent_) return;
-  const int NN = p_.NN, MM = p_.MM;
+  const int NN = nx_, MM = ny_;
   updateVelocity();
   const double a = p_.ANGLE0 * kDegree, g = gravityFactor(time_);
   const double fx = -std::sin(a) * g, fy = std::cos(a) * g;
@@ -383,11 +510,11 @@ QuantitySummary FlowSolver::summary(Quantity q) {
   bool first = true;
   double sum = 0;
   int count = 0;
-  for (int j = p_.MM - 1; j >= 0; --j)
-    for (int i = 0; i < p_.NN; ++i) {
+  for (int j = ny_ - 1; j >= 0; --j)
+    for (int i = 0; i < nx_; ++i) {
       if (solid(i, j)) continue;
       const double x = f(i, j);
-      const int column = i + 1, row = p_.MM - j;
+      const int column = writtenColumn(i), row = writtenRow(j);
       if (first || x > s.maxValue) s.maxValue = x, s.maxColumn = column, s.maxRow = row;
       if (first || x < s.minValue) s.minValue = x, s.minColumn = column, s.minRow = row;
       first = false;
@@ -402,12 +529,14 @@ double FlowSolver::nusseltLeft() const {
   const double dT = p_.walls.Tlf >= 0 && p_.walls.Tri >= 0 && p_.walls.Tlf != p_.walls.Tri
                         ? p_.walls.Tlf - p_.walls.Tri
                         : 1.0;
+  // The wall gradient of the parabola through the wall node and the next two, by the
+  // trapezoid rule up the wall.
+  auto flux = [&](int j) {
+    return -(X_.low[0] * T_(0, j) + X_.low[1] * T_(1, j) + X_.low[2] * T_(2, j));
+  };
   double sum = 0;
-  for (int j = 0; j < p_.MM; ++j) {
-    const double q = -(-3 * T_(0, j) + 4 * T_(1, j) - T_(2, j)) / (2 * hx_);
-    sum += (j == 0 || j == p_.MM - 1 ? 0.5 : 1.0) * q;
-  }
-  return sum * hy_ / dT;
+  for (int j = 0; j + 1 < ny_; ++j) sum += (flux(j) + flux(j + 1)) / 2 * Y_.hp[j];
+  return sum / dT;
 }
 
 }  // namespace flow

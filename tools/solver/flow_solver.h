@@ -1,11 +1,14 @@
 // The reference flow solver: explicit time steps of vorticity, temperature and concentration
-// on a uniform grid of nodes, the stream function by over-relaxation after each step, and the
-// pressure from its Poisson equation when asked for.
+// on a uniform grid of nodes, the stream function solved exactly after each step, and the
+// pressure from its Poisson equation when asked for. It computes on a grid at least as fine as
+// the one written to the result file, and gives the written one by sampling.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "solver/flow_parameters.h"
+#include "solver/grid_axis.h"
 
 namespace flow {
 
@@ -36,8 +39,9 @@ class Grid {
   std::vector<double> v_;
 };
 
-// Extremes and mean of a quantity over the nodes that are not solid; the positions are the
-// column (1 = left) and row (1 = top) as the field blocks are written.
+// Extremes and mean of a quantity over the computed nodes that are not solid; the positions
+// are the column (1 = left) and row (1 = top) of the nearest written node, as the field
+// blocks are written.
 struct QuantitySummary {
   double maxValue = 0;
   int maxColumn = 1, maxRow = 1;
@@ -51,27 +55,52 @@ class FlowSolver {
   // The parameters must have passed checkParameters.
   explicit FlowSolver(const FlowParameters& parameters);
 
-  // Steps until the model time reaches tau exactly (the last step is shortened).
-  void advanceTo(double tau);
+  // Steps until the model time reaches tau exactly (the last step is shortened). False when
+  // the run has become unstable (its time step collapsed), or would need more than
+  // kMaxNodeSteps node updates to reach the end of the run at its present step.
+  bool advanceTo(double tau);
+  // Why advanceTo stopped.
+  const std::string& stopReason() const { return stopReason_; }
+
+  // Replaces the fields by the steady state of the run (psi, omega and T; no obstacles, no
+  // concentration buoyancy, no modulation), found by Newton's method from the present fields.
+  // Converged when a step changes no field by more than tolerance of its largest value.
+  struct SteadyResult {
+    bool converged = false;
+    int iterations = 0;
+    double residual = 0;
+  };
+  SteadyResult solveSteady(double tolerance = 1e-8, int maxIterations = 60);
 
   double time() const { return time_; }
   long steps() const { return steps_; }
   double lastStep() const { return lastStep_; }
   const FlowParameters& parameters() const { return p_; }
+  // The written grid.
   int NN() const { return p_.NN; }
   int MM() const { return p_.MM; }
+  // The compute grid.
+  int nx() const { return nx_; }
+  int ny() const { return ny_; }
   bool solid(int i, int j) const { return solid_(i, j) != 0; }
 
-  // The node values of a quantity; the pressure is brought up to date first.
+  // The values of a quantity on the compute grid; the pressure is brought up to date first.
   const Grid& field(Quantity q);
+  // The same on the written grid: the compute nodes at the written places, interpolated
+  // bilinearly where the grids do not line up.
+  Grid writtenField(Quantity q);
   QuantitySummary summary(Quantity q);
   // Mean heat flux into the fluid through the left wall, per unit of the wall temperature
   // difference (the average Nusselt number of the differentially heated vessel).
   double nusseltLeft() const;
 
  private:
+  int writtenColumn(int i) const;
+  int writtenRow(int j) const;
   double gravityFactor(double t) const;
   double stableStep() const;
+  void steadyResidual(const std::vector<double>& x, std::vector<double>& r);
+  void rates(Grid& dOm, Grid& dT, Grid& dC, double upwindPeclet) const;
   void step(double dt);
   void updateVelocity();
   void updateWallVorticity();
@@ -81,9 +110,12 @@ class FlowSolver {
   void updatePressure();
 
   FlowParameters p_;
-  double hx_, hy_;
+  int nx_, ny_;
+  GridAxis X_, Y_;  // the compute grid's nodes
+  double hx_, hy_;  // their spacing when even
   double time_ = 0, lastStep_ = 0;
   long steps_ = 0;
+  std::string stopReason_;
   bool pressureCurrent_ = false;
   Grid psi_, omega_, T_, C_, u_, v_, p_field_;
   Grid solid_, solidT_;  // 1 for solid nodes; the fixed temperature there (NaN: insulated)
@@ -91,7 +123,7 @@ class FlowSolver {
   // Banded Cholesky factor of -lap on the interior nodes (solid nodes as identity rows),
   // numbered column fastest; L(k, d) is stored at band_[k * (bandwidth_ + 1) + d].
   int bandwidth_ = 0;
-  std::vector<double> band_, rhs_;
+  std::vector<double> band_, column_, rhs_;  // column_: the factor by columns
 };
 
 }  // namespace flow

@@ -99,7 +99,7 @@ void ResultWriter::writeRecord(FlowSolver& solver, bool withFields) {
   const int NN = solver.NN();
   for (int code = 1; code <= 7; ++code) {
     double scale = 0;
-    const auto n = scaleField(solver.field(Quantity(code)), Quantity(code), scale);
+    const auto n = scaleField(solver.writtenField(Quantity(code)), Quantity(code), scale);
     line(format("M%d   %s, 1000 = %s", code, kLabels[code] + 2, realText(scale).c_str()));
     for (std::size_t k = 0; k < n.size(); k += NN) {
       std::string row;

@@ -32,6 +32,25 @@ constexpr std::size_t kMostPendingKeys = 64;
 constexpr int kSampleRate = 48000;
 constexpr std::int16_t kToneAmplitude = 4000;
 
+bool isModifierKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+      return true;
+    default:
+      return false;
+  }
+}
+
 int msUntil(Clock::time_point t) {
   const auto ms = std::chrono::ceil<std::chrono::milliseconds>(t - Clock::now()).count();
   return static_cast<int>(std::clamp<long long>(ms, 0, 1 << 30));
@@ -470,7 +489,8 @@ void WindowDisplay::holdAfterStop(const std::string& why) {
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
   for (SDL_Event event; SDL_WaitEvent(&event);) {
-    if (event.type == SDL_KEYDOWN) return;
+    // A modifier alone (the Alt of Alt+Tab, going to read the terminal) is no key press.
+    if (event.type == SDL_KEYDOWN && !isModifierKey(event.key.keysym.sym)) return;
     w.handle(event);
     if (w.closed) return;
     if (w.repaint) w.present(false);

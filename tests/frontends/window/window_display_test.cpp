@@ -253,20 +253,25 @@ TEST_F(WindowDisplayTest, AStopKeepsTheWindowOnItsLastScreenUntilAKeyOrTheClose)
   drawTextScreen(run.machine.console);
   run.machine.waitBegins(dos::WaitKind::Key);
   run.machine.end(2);
-  std::atomic<bool> titleSeen{false};
-  std::thread person([&titleSeen] {
+  std::atomic<bool> titleSeen{false}, released{false}, heldAfterShift{false};
+  std::thread person([&] {
+    // The title says why; Shift alone does not let the window go, a key does.
     titleSeen = window_testing::run(
         "timeout 10 xdotool search --sync --name '^window_test_stop - stopped: Runtime error 002: "
-        "protokol.dem is missing - press a key or close$' windowfocus --sync key q");
-    if (!titleSeen) {  // never hang the suite: let the window go
-      SDL_Event e{};
+        "protokol.dem is missing - press a key or close$' windowfocus --sync key shift");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    heldAfterShift = !released;
+    if (!titleSeen || !window_testing::run("xdotool key q")) {
+      SDL_Event e{};  // never hang the suite: let the window go
       e.type = SDL_QUIT;
       SDL_PushEvent(&e);
     }
   });
   run.window->holdAfterStop("Runtime error 002: protokol.dem is missing");
+  released = true;
   person.join();
   EXPECT_TRUE(titleSeen);
+  EXPECT_TRUE(heldAfterShift);
   EXPECT_EQ(run.window->title(),
             "window_test_stop - stopped: Runtime error 002: protokol.dem is missing - press a key "
             "or close");
