@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev zlib1g-dev libsdl2-dev
   console-setup-linux
-  xvfb tmux imagemagick xdotool
+  xvfb openbox x11-utils tmux imagemagick xdotool
   clang libclang-rt-14-dev clang-tidy cppcheck clang-format
   dpkg-dev file groff-base
 )

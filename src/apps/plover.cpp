@@ -10,6 +10,9 @@ int main(int argc, char** argv) {
   ProgramInfo info{std::string(build.programName),
                    "slide viewer of convection studies (slides P11..P78, captions TT1..TT7 in "
                    "the current folder)",
-                   true, false};
+                   true,
+                   false,
+                   "Keys:",
+                   frontends::viewerKeys()};
   return launch(argc, argv, info, [&](dos::Machine& machine) { return runViewer(machine, build); });
 }

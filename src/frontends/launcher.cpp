@@ -57,7 +57,8 @@ Outcome runProgram(const frontends::Options& options, const Folders& folders,
                    const std::function<int(dos::Machine&)>& program) {
   frontends::FrontendStart start =
       factory.start({info.name, info.demonstration, info.keyboardFromStdinWhenHeadless,
-                     options.mute || options.fast, folders.pictures});
+                     options.mute || options.fast, folders.pictures, options.verbose,
+                     options.scaling == frontends::Scaling::Fill});
   if (!start) return {2, info.name + ": " + start.error, true};
   frontends::Frontend& frontend = *start.started;
 
@@ -134,11 +135,11 @@ int launch(int argc, char** argv, const ProgramInfo& info,
   const frontends::Options& options = parsed.options;
   const std::span<const FrontendFactory> built = frontends::builtFrontends();
   if (options.help) {
-    std::fputs(
-        frontends::helpText(info.name, info.description, info.keyboardFromStdinWhenHeadless,
-                            frontends::findFrontend(built, "window") != nullptr, info.demonstration)
-            .c_str(),
-        stdout);
+    std::fputs(frontends::helpText(info.name, info.description, info.keyboardFromStdinWhenHeadless,
+                                   frontends::findFrontend(built, "window") != nullptr,
+                                   info.demonstration, info.keysTitle, info.keys)
+                   .c_str(),
+               stdout);
     return 0;
   }
   if (options.version) {

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
+
+#include "frontends/key_help.h"
 
 namespace dos {
 class Machine;
@@ -18,6 +21,9 @@ struct ProgramInfo {
   // The program plays a recorded script (the window title says so until the keyboard takes
   // over).
   bool demonstration = false;
+  // The program's keys for --help, under this title.
+  std::string keysTitle;
+  std::span<const frontends::KeyHelp> keys;
 };
 
 int launch(int argc, char** argv, const ProgramInfo& info,

@@ -39,6 +39,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       flag = &o.mute;
     } else if (a.name == "--demo") {
       flag = &o.demo;
+    } else if (a.name == "--verbose") {
+      flag = &o.verbose;
     } else if (a.name == "--help") {
       flag = &o.help;
     } else if (a.name == "--version") {
@@ -57,6 +59,16 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         return result;
       }
       o.display = std::string(a.value);
+    } else if (a.name == "--scaling") {
+      if (a.hasValue && a.value == "whole") {
+        o.scaling = Scaling::Whole;
+      } else if (a.hasValue && a.value == "fill") {
+        o.scaling = Scaling::Fill;
+      } else {
+        result.error = "--scaling takes whole or fill (--scaling=fill)";
+        if (a.hasValue) result.error += ", not '" + std::string(a.value) + "'";
+        return result;
+      }
     } else if (a.name == "--snapshots") {
       if (!a.hasValue || a.value.empty()) {
         result.error = "--snapshots needs a folder: --snapshots=DIR";
@@ -81,7 +93,8 @@ ParsedOptions parseOptions(int argc, char** argv) {
 }
 
 std::string helpText(const std::string& programName, const std::string& description,
-                     bool keysFromStdinWhenHeadless, bool windowBuilt, bool afterScript) {
+                     bool keysFromStdinWhenHeadless, bool windowBuilt, bool afterScript,
+                     std::string_view keysTitle, std::span<const KeyHelp> keys) {
   std::string text = "Usage: " + programName + " [OPTION]...\n" + programName + ": " + description +
                      ".\n\nOptions:\n";
   text +=
@@ -98,10 +111,17 @@ std::string helpText(const std::string& programName, const std::string& descript
       "  --no-graphics      every graphics start fails, as on a PC without VGA\n"
       "  --mute             no sound from the window display\n"
       "  --demo             run in the demonstration folder installed with the program\n"
+      "  --scaling=whole|fill\n"
+      "                     the window's picture scaled by whole multiples (default), or\n"
+      "                     filling the window, keeping 4:3 (F10 switches)\n"
+      "  --verbose          let the sound and video libraries report on standard error\n"
       "  --help             show this help and exit\n"
-      "  --version          show the version and exit\n"
-      "\nCtrl+C ends the program (exit status 130).\n"
-      "In a terminal the graphics screen is a sixel image where the terminal says it shows\n"
+      "  --version          show the version and exit\n";
+  if (!keys.empty()) text += "\n" + keyListText(keysTitle, keys);
+  if (windowBuilt) text += "\n" + keyListText("Keys of the window:", windowKeys());
+  text += "\n" + keyListText("Keys of the terminal:", terminalKeys());
+  text +=
+      "\nIn a terminal the graphics screen is a sixel image where the terminal says it shows\n"
       "them, else half-block characters; SUITE_TERMINAL_PICTURES=sixel or =blocks decides.\n";
   if (afterScript) {
     text +=

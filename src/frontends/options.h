@@ -2,10 +2,18 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "frontends/key_help.h"
+
 namespace frontends {
+
+// How the window scales its 4:3 picture: by whole multiples (sharp, black borders), or to fill
+// the window.
+enum class Scaling { Whole, Fill };
 
 struct Options {
   std::optional<std::string> display;  // a frontend's name; nullopt: the default display
@@ -14,6 +22,8 @@ struct Options {
   bool noGraphics = false;             // every InitGraph fails with -2
   bool mute = false;                   // no sound from the window
   bool demo = false;                   // run in the demonstration folder found beside the program
+  bool verbose = false;                // messages of the sound and video libraries on stderr
+  Scaling scaling = Scaling::Whole;
   bool help = false;
   bool version = false;
 };
@@ -27,9 +37,11 @@ struct ParsedOptions {
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 ParsedOptions parseOptions(int argc, char** argv);
 
-// The --help text. windowBuilt: this build has the window display. afterScript: the keyboard
-// is read only once the key script is used up.
+// The --help text: the options, the program's keys under keysTitle, the window's (when this
+// build has it) and the terminal's keys. afterScript: the keyboard is read only once the key
+// script is used up.
 std::string helpText(const std::string& programName, const std::string& description,
-                     bool keysFromStdinWhenHeadless, bool windowBuilt, bool afterScript = false);
+                     bool keysFromStdinWhenHeadless, bool windowBuilt, bool afterScript = false,
+                     std::string_view keysTitle = {}, std::span<const KeyHelp> keys = {});
 
 }  // namespace frontends

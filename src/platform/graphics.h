@@ -69,6 +69,9 @@ class Graphics {
   int height() const { return height_; }
   // The colour a person sees at (x, y): colour 0 shows as the background colour.
   int visibleColor(int x, int y) const;
+  // The framebuffer's colour indices (0-15), width() x height(), row by row; colour 0 shows as
+  // GetBkColor().
+  const std::vector<std::uint8_t>& colorIndices() const { return pixels_; }
   // The picture as a person sees it, 8-bit RGB, row by row.
   std::vector<std::uint8_t> visibleRgb() const;
   // Bumped on every change, so a frontend can tell whether to redraw.

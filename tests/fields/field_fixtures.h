@@ -10,6 +10,8 @@
 #include "fields/plot_fields.h"
 #include "platform/run_time_stop.h"
 #include "shell/kestrel.h"
+#include "support/kestrel_run.h"
+#include "support/key_lines.h"
 #include "support/test_machine.h"
 
 namespace fields_fixtures {
@@ -48,12 +50,7 @@ inline std::string block(char code, std::initializer_list<std::string> rows) {
   return s + "after the block\r\n";
 }
 
-// Key lines of the script, no pauses.
-inline std::string keys(std::initializer_list<std::string> ks) {
-  std::string s;
-  for (const std::string& key : ks) s += "0 " + key + "\r\n";
-  return s;
-}
+using key_lines::keys;
 
 // The framebuffer's visible colours at the latest key wait on the graphics screen (the one
 // for the key after the picture, when everything has been drawn).
@@ -82,8 +79,8 @@ struct PictureCapture : dos::MachineObserver {
   int width = 0, height = 0, graphicsWaits = 0;
 };
 
-struct FieldRun {
-  explicit FieldRun(bool graphics = true) : tm("", graphics) {
+struct FieldRun : testing_support::KestrelRun {
+  explicit FieldRun(bool graphics = true) : KestrelRun({}, {}, graphics) {
     state.display.sf = "a.dat";
     // Colours that tell every part of the picture apart.
     state.colors.fieldBackground = 1;
@@ -92,13 +89,12 @@ struct FieldRun {
     state.colors.fieldSymbolColor = 14;
   }
   // Writes the file and runs the driver on it; false when the run ended by a stop.
-  bool run(const std::string& content, const std::string& script,
-           const std::string& name = "a.dat") {
+  bool run(const std::string& content, const std::string& keys, const std::string& name = "a.dat") {
     tm.folder.write(name, content);
-    return runOn(name, script);
+    return runOn(name, keys);
   }
-  bool runOn(const std::string& name, const std::string& script) {
-    keyScript.openText(script);
+  bool runOn(const std::string& name, const std::string& keys) {
+    script.openText(keys);
     picture.pixels.clear();
     picture.graphicsWaits = 0;
     picture.textScreens.clear();
@@ -109,7 +105,6 @@ struct FieldRun {
     }
     return true;
   }
-  std::string row(int r) const { return testing_support::screenRow(tm.machine.console, r); }
   std::string text(int column, int row, int length) const {
     return testing_support::screenText(tm.machine.console, column, row, length);
   }
@@ -121,16 +116,9 @@ struct FieldRun {
   }
   const FieldState& fields() const { return state.fields; }
 
-  testing_support::TestMachine tm;
-  KeyScript keyScript{tm.machine};
-  ProgramState state;
-  Kestrel k{tm.machine, keyScript, state};
   PictureCapture picture{tm.machine};
 };
 
-inline std::string trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+using testing_support::trimmed;
 
 }  // namespace fields_fixtures

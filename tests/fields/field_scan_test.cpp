@@ -12,6 +12,7 @@
 #include "fields/field_visit.h"
 #include "platform/text_file.h"
 #include "shell/kestrel.h"
+#include "support/kestrel_run.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -62,13 +63,10 @@ Seen readOneByOne(const std::string& body) {
 }
 
 Seen readFast(const std::string& body, unsigned threads) {
-  testing_support::TestMachine tm({}, true, threads);
-  KeyScript script(tm.machine);
-  script.openText("0\r\n");
-  ProgramState state;
-  Kestrel k{tm.machine, script, state};
+  testing_support::KestrelRun run("0\r\n", {}, true, threads);
+  testing_support::TestMachine& tm = run.tm;
   tm.folder.write("F.DAT", body);
-  FieldVisit v(k, "F.DAT");
+  FieldVisit v(run.k, "F.DAT");
   EXPECT_EQ(v.file.open(tm.machine.files, "F.DAT"), 0);
   Seen seen;
   while (!v.file.eof()) {

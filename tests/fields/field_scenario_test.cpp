@@ -28,9 +28,9 @@ TEST(FieldScenario, MenuTwoSlotsPictureAndPseudoField) {
       keys({"\xDB", "#13", "0"}) +                           // text under the picture, "0"
       keys({"q", "#13"}) +                                   // the character picture
       keys({"#0", "P", "#13"});                              // menu: down wraps to the end
-  run.keyScript.openText(script);
+  run.script.openText(script);
   EXPECT_EQ(runKestrel(run.k), 0);
-  EXPECT_TRUE(run.keyScript.exhausted());
+  EXPECT_TRUE(run.script.exhausted());
 
   const FieldState& f = run.fields();
   EXPECT_EQ(f.fieldSlotUsed, (std::array<bool, 4>{true, true, false, false}));

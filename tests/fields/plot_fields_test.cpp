@@ -34,7 +34,7 @@ TEST(PlotFields, BlockScreenEchoesTheIntegersAndTheSummary) {
   // Esc at the first prompt: back to the menu, nothing assigned, no picture.
   EXPECT_EQ(run.fields().fieldSlotUsed, (std::array<bool, 4>{}));
   EXPECT_EQ(run.picture.graphicsWaits, 0);
-  EXPECT_TRUE(run.keyScript.exhausted());
+  EXPECT_TRUE(run.script.exhausted());
 }
 
 TEST(PlotFields, HeaderThenSearchLine) {
@@ -66,7 +66,7 @@ TEST(PlotFields, ScanPassesOverTheLinesAfterRecordStartsAndBlocks) {
   EXPECT_EQ(trimmed(run.row(7)), "Концентрация");
   EXPECT_EQ(trimmed(run.row(6)), "    0.5000   -0.5000    5.0000   -5.0000    0.0000    0.0000");
   EXPECT_EQ(trimmed(run.row(4)), "TAU= 1.00000000000000E+0000");
-  EXPECT_TRUE(run.keyScript.exhausted());
+  EXPECT_TRUE(run.script.exhausted());
 }
 
 TEST(PlotFields, ScalingLettersAndDefaultCaptions) {
@@ -104,7 +104,7 @@ TEST(PlotFields, TheFileTakenInTheChooserIsTheFileRead) {
   run.tm.folder.write("M\xc3\xb6ller\x01.dat", header(3, 3) + recordStart("9.5"));
   run.tm.folder.write(
       second, header(3, 3) + recordStart("0.25") + block('3', {"1000 0 -50", "0 0 0", "0 0 0"}));
-  run.keyScript.openText(keys({"#0", "#77", "#0", "#77", "#0", "#77", "#13"}));
+  run.script.openText(keys({"#0", "#77", "#0", "#77", "#0", "#77", "#13"}));
   chooseCurrentFile(run.k);
   ASSERT_TRUE(run.runOn(currentFilePath(run.state), keys({"#13", "1", "#13", "#27"})));
   const FieldState& f = run.fields();
@@ -142,7 +142,7 @@ TEST(PlotFields, CaptionQuestionAndLegend) {
   EXPECT_EQ(f.fieldCaptions[2], std::string(255, 'a'));
   EXPECT_DOUBLE_EQ(f.fieldSlots[2](2, 2), 1.0);
   EXPECT_EQ(run.picture.graphicsWaits, 0);
-  EXPECT_TRUE(run.keyScript.exhausted());
+  EXPECT_TRUE(run.script.exhausted());
 }
 
 TEST(PlotFields, SlotsOutlastVisitsAndFiles) {
@@ -208,7 +208,7 @@ TEST(PlotFields, UnreadableFilesAreReportedAndLeaveTheSlots) {
     EXPECT_TRUE(run.row(failure).starts_with("Ошибка чтения"))  // on a line of its own
         << run.row(failure);
     EXPECT_NE(run.rowWith(c.message), 0) << c.message;
-    EXPECT_TRUE(run.keyScript.exhausted());
+    EXPECT_TRUE(run.script.exhausted());
     EXPECT_EQ(run.tm.log.waits.back().kind, dos::WaitKind::Pause);
     EXPECT_EQ(run.picture.graphicsWaits, 0);
     EXPECT_EQ(run.state.fields.fieldSlotUsed, before.fieldSlotUsed);
@@ -220,7 +220,7 @@ TEST(PlotFields, MissingFileIsTheOpenFailure) {
   FieldRun run;
   ASSERT_TRUE(run.runOn("none.dat", "0\r\n"));
   EXPECT_EQ(trimmed(run.row(1)), "Ошибка   2 Нажмите любую клавишу");
-  EXPECT_TRUE(run.keyScript.exhausted());
+  EXPECT_TRUE(run.script.exhausted());
 }
 
 TEST(PlotFields, WithoutGraphicsTheFailureAndOnePause) {
@@ -231,7 +231,7 @@ TEST(PlotFields, WithoutGraphicsTheFailureAndOnePause) {
     const int r = run.rowWith("Ошибка  -2 Нажмите любую клавишу");
     EXPECT_EQ(r, run.rowWith(kPrompt) + 1);
     EXPECT_EQ(run.state.display.Gd, -2);
-    EXPECT_TRUE(run.keyScript.exhausted());
+    EXPECT_TRUE(run.script.exhausted());
     ASSERT_EQ(run.tm.log.waits.size(), 3u);
     EXPECT_EQ(run.tm.log.waits.back().kind, dos::WaitKind::Pause);
   }

@@ -49,7 +49,7 @@ TEST(PseudoFields, FourPanelsCaptionsAndPressEnter) {
   const std::string file = header(3, 3) + block('3', {"0 0 0", "0 0 0", "0 0 0"});
   ASSERT_TRUE(
       run.run(file, keys({"#13", "2", "k"}) + "two\r\n" + keys({"0", "x", " ", "#27", "#13"})));
-  EXPECT_TRUE(run.keyScript.exhausted());
+  EXPECT_TRUE(run.script.exhausted());
   for (int r = 2; r <= 11; ++r) {
     SCOPED_TRACE(r);
     EXPECT_EQ(trimmed(run.text(1, r, 40)), "");  // slot 1 unused

@@ -14,8 +14,9 @@ namespace {
 using frontends::parseOptions;
 
 TEST(Options, ReadsEveryOption) {
-  const auto parsed = parseOptions({"--display=terminal", "--fast", "--snapshots=out/a=b",
-                                    "--no-graphics", "--mute", "--demo", "--display=headless"});
+  const auto parsed =
+      parseOptions({"--display=terminal", "--fast", "--snapshots=out/a=b", "--no-graphics",
+                    "--mute", "--demo", "--display=headless", "--verbose", "--scaling=fill"});
   ASSERT_EQ(parsed.error, "");
   const auto& o = parsed.options;
   EXPECT_EQ(o.display, "headless");  // the later one counts
@@ -24,6 +25,8 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_TRUE(o.noGraphics);
   EXPECT_TRUE(o.mute);
   EXPECT_TRUE(o.demo);
+  EXPECT_TRUE(o.verbose);
+  EXPECT_EQ(o.scaling, frontends::Scaling::Fill);
   EXPECT_FALSE(o.help);
   EXPECT_FALSE(o.version);
 
@@ -31,6 +34,8 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(none.error, "");
   EXPECT_FALSE(none.options.display.has_value());
   EXPECT_TRUE(none.options.snapshotDir.empty());
+  EXPECT_FALSE(none.options.verbose);
+  EXPECT_EQ(none.options.scaling, frontends::Scaling::Whole);
   EXPECT_TRUE(parseOptions({"--help"}).options.help);
   EXPECT_TRUE(parseOptions({"--version"}).options.version);
 }
@@ -51,6 +56,8 @@ TEST(Options, BadOptionsAreRefusedWithAReason) {
       {{"--fast=yes"}, "'--fast' takes no value"},
       {{"--fast", "--mute=1"}, "'--mute' takes no value"},
       {{"--demo=demo"}, "'--demo' takes no value"},
+      {{"--scaling"}, "--scaling takes whole or fill"},
+      {{"--scaling=big"}, "not 'big'"},
   };
   for (const auto& c : cases) {
     const auto parsed = parseOptions(c.args);
@@ -139,7 +146,8 @@ TEST(Options, HelpAndVersionPrintAndEndWithZero) {
   const std::string help = testing::internal::GetCapturedStdout();
   for (const char* part :
        {"Usage: kestrel [OPTION]...", "--display=window|terminal|headless", "--fast",
-        "--snapshots=DIR", "--no-graphics", "--mute", "--version", "byte 0 followed by its code"})
+        "--snapshots=DIR", "--no-graphics", "--mute", "--scaling=whole|fill", "--verbose",
+        "--version", "byte 0 followed by its code", "Ctrl+C"})
     EXPECT_NE(help.find(part), std::string::npos) << part;
 
   testing::internal::CaptureStdout();

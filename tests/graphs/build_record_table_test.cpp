@@ -12,6 +12,7 @@
 #include "result_fixtures.h"
 #include "shell/kestrel.h"
 #include "support/allocation_limit.h"
+#include "support/kestrel_run.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -21,14 +22,8 @@ using testing_support::screenRow;
 
 using testing_support::trimmed;
 
-struct TableRun {
-  explicit TableRun(unsigned threads = 0) : tm({}, true, threads) {
-    script.openText("50\r\n50\r\n50\r\n");
-  }
-  testing_support::TestMachine tm;
-  KeyScript script{tm.machine};
-  ProgramState state;
-  Kestrel k{tm.machine, script, state};
+struct TableRun : testing_support::KestrelRun {
+  explicit TableRun(unsigned threads = 0) : KestrelRun("50\r\n50\r\n50\r\n", {}, true, threads) {}
   CurveSelection& sel = state.graphs.selection;
 
   // Curve r owns column c in this visit, with a mark.

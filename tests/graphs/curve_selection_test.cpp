@@ -5,6 +5,8 @@
 #include "platform/code_page_866.h"
 #include "platform/run_time_stop.h"
 #include "shell/kestrel.h"
+#include "support/kestrel_run.h"
+#include "support/key_lines.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -12,26 +14,13 @@ namespace {
 using testing_support::screenRow;
 using testing_support::screenText;
 
-struct SelectionRun {
-  testing_support::TestMachine tm;
-  KeyScript script{tm.machine};
-  ProgramState state;
-  Kestrel k{tm.machine, script, state};
+struct SelectionRun : testing_support::KestrelRun {
   CurveSelection& sel = state.graphs.selection;
-  std::vector<std::string> tableRows;  // the table as it stood at the last key
-
-  struct Recorder : dos::MachineObserver {
-    SelectionRun* run;
-    void waitBegins(dos::WaitKind) override {
-      run->tableRows.clear();
-      for (int r = 11; r <= 20; ++r)
-        run->tableRows.push_back(screenText(run->tm.machine.console, 10, r, 45));
-    }
-  } recorder;
-
-  SelectionRun() {
-    recorder.run = this;
-    tm.machine.addObserver(&recorder);
+  // The table as it stood at the last key.
+  std::vector<std::string> tableRows() const {
+    std::vector<std::string> rows;
+    for (int r = 11; r <= 20; ++r) rows.push_back(screenText(tm.log.screens.back(), 10, r, 45));
+    return rows;
   }
   // Keys, one per script line: "U" "D" "L" "R" for the arrows, "E" Enter, "X" Esc, others as
   // they are.
@@ -40,25 +29,25 @@ struct SelectionRun {
     for (char c : keys) {
       switch (c) {
         case 'U':
-          script += "0 #0\r\n0 #72\r\n";
+          script += key_lines::kUp;
           break;
         case 'D':
-          script += "0 #0\r\n0 #80\r\n";
+          script += key_lines::kDown;
           break;
         case 'L':
-          script += "0 #0\r\n0 #75\r\n";
+          script += key_lines::kLeft;
           break;
         case 'R':
-          script += "0 #0\r\n0 #77\r\n";
+          script += key_lines::kRight;
           break;
         case 'E':
-          script += "0 #13\r\n";
+          script += key_lines::kEnter;
           break;
         case 'X':
-          script += "0 #27\r\n";
+          script += key_lines::kEsc;
           break;
         default:
-          script += std::string("0 ") + c + "\r\n";
+          script += key_lines::key(c);
       }
     }
     this->script.openText(script);
@@ -71,8 +60,8 @@ TEST(CurveSelection, ScreenLayoutAndColoursWithTheCursorCell) {
   SelectionRun r;
   r.run("RRDaE");  // cursor to row 2, column 3 (Pc); mark 'a'; Enter
   // The last key was read with the table drawn: cursor cell at row 2, column 3.
-  EXPECT_EQ(r.tableRows[1].substr(6, 3), " a ");
-  EXPECT_EQ(r.tableRows[0], std::string(45, ' '));
+  EXPECT_EQ(r.tableRows()[1].substr(6, 3), " a ");
+  EXPECT_EQ(r.tableRows()[0], std::string(45, ' '));
   // After Enter the screen is cleared in the menu colours.
   EXPECT_EQ(screenRow(r.tm.machine.console, 4), std::string(80, ' '));
   EXPECT_EQ(r.cell(1, 1).background, 1);
@@ -147,7 +136,7 @@ TEST(CurveSelection, MarkingRulesAndColumnOwnership) {
   }
   {  // Esc ends the table like Enter; an unknown extended code does nothing
     SelectionRun r;
-    r.script.openText("0 #0\r\n0 #59\r\n0 q\r\n0 #27\r\n");
+    r.script.openText(key_lines::kF1 + key_lines::key('q') + key_lines::kEsc);
     selectCurves(r.k);
     EXPECT_EQ(r.sel.columnCurve[1], 1);
   }
@@ -166,7 +155,7 @@ TEST(CurveSelection, SecondVisitKeepsMarksAndCarryOverUntilTypedOn) {
   EXPECT_EQ(r.sel.selectionCells[2][0], blankCell);
   EXPECT_EQ(r.sel.selectionCells[2][2], (SelectionCell{' ', 'b', ' '}));  // the old cell stays
   EXPECT_EQ(r.sel.columnCurve[4], 2);
-  EXPECT_EQ(r.tableRows[0].substr(0, 3), " a ");
+  EXPECT_EQ(r.tableRows()[0].substr(0, 3), " a ");
 }
 
 }  // namespace

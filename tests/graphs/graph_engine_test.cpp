@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/kestrel.h"
+#include "support/kestrel_run.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -11,12 +12,8 @@ using testing_support::screenRow;
 
 using testing_support::trimmed;
 
-struct EngineRun {
-  explicit EngineRun(std::string keys = {}) : tm(std::move(keys)) {}
-  testing_support::TestMachine tm;
-  KeyScript script{tm.machine};
-  ProgramState state;
-  Kestrel k{tm.machine, script, state};
+struct EngineRun : testing_support::KestrelRun {
+  explicit EngineRun(std::string keys = {}) : KestrelRun({}, std::move(keys)) {}
   RecordTable table;
 
   void add(double time, std::initializer_list<double> values) {

@@ -12,6 +12,8 @@
 #include "result_fixtures.h"
 #include "shell/file_chooser.h"
 #include "shell/run_kestrel.h"
+#include "support/kestrel_run.h"
+#include "support/key_lines.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -30,12 +32,12 @@ std::string columns(const std::string& row, int column, int length) {
       cp.substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length)));
 }
 
-// Key script lines.
+// Key script lines, each after a pause of 10.
 std::string key(char c) {
-  return std::string("10 ") + c + "\r\n";
+  return key_lines::key(c, 10);
 }
 std::string code(int c) {
-  return "10 #" + std::to_string(c) + "\r\n";
+  return key_lines::code(c, 10);
 }
 const std::string enter = code(13), esc = code(27);
 std::string up() {
@@ -58,27 +60,25 @@ std::string threeRecordFile() {
   return s;
 }
 
-// What the screens showed when each wait began.
-struct Screens : dos::MachineObserver {
-  explicit Screens(dos::Machine& m) : machine(m) { m.addObserver(this); }
-  void waitBegins(dos::WaitKind) override {
+// What the screens showed when each wait began, as the machine's event log kept them.
+struct Screens {
+  explicit Screens(testing_support::EventLog& l) : log(l) { log.keepPictures = true; }
+  // The rows 1..25 of the text screen at a wait, at [0..24], without trailing blanks.
+  std::vector<std::string> text(std::size_t wait) const {
     std::vector<std::string> rows;
-    for (int r = 1; r <= 25; ++r) rows.push_back(trimmed(screenRow(machine.console, r)));
-    text.push_back(rows);
-    graphics.push_back(machine.graphics.active()
-                           ? std::vector<std::uint8_t>(machine.graphics.visibleRgb())
-                           : std::vector<std::uint8_t>());
+    for (int r = 1; r <= 25; ++r) rows.push_back(trimmed(screenRow(log.screens.at(wait), r)));
+    return rows;
   }
   // The wait whose screen shows this text on some row, and that row (1-based).
   std::pair<int, int> find(const std::string& part) const {
-    for (std::size_t w = 0; w < text.size(); ++w)
-      for (int r = 0; r < 25; ++r)
-        if (text[w][static_cast<std::size_t>(r)].find(part) != std::string::npos)
-          return {static_cast<int>(w), r + 1};
+    for (std::size_t w = 0; w < log.screens.size(); ++w)
+      for (int r = 1; r <= 25; ++r)
+        if (screenRow(log.screens[w], r).find(part) != std::string::npos)
+          return {static_cast<int>(w), r};
     return {-1, -1};
   }
   int colorAt(int wait, int x, int y) const {
-    const auto& rgb = graphics[static_cast<std::size_t>(wait)];
+    const auto& rgb = log.pictures[static_cast<std::size_t>(wait)];
     const std::size_t i = (static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)) * 3;
     const std::uint32_t c = (std::uint32_t{rgb[i]} << 16) | (rgb[i + 1] << 8) | rgb[i + 2];
     for (int k = 0; k < 16; ++k)
@@ -92,24 +92,18 @@ struct Screens : dos::MachineObserver {
         if (colorAt(wait, i, j) == color) return true;
     return false;
   }
-  dos::Machine& machine;
-  std::vector<std::vector<std::string>> text;
-  std::vector<std::vector<std::uint8_t>> graphics;
+  testing_support::EventLog& log;
 };
 
-struct GraphRun {
-  testing_support::TestMachine tm;
-  KeyScript script{tm.machine};
-  ProgramState state;
-  Kestrel k{tm.machine, script, state};
-  Screens screens{tm.machine};
+struct GraphRun : testing_support::KestrelRun {
+  Screens screens{tm.log};
 
-  GraphRun(bool graphics = true) : tm("", graphics) {
+  explicit GraphRun(bool graphics = true) : KestrelRun({}, {}, graphics) {
     tm.folder.write("RUN1.DAT", threeRecordFile());
     state.display.sf = "RUN1.DAT";
   }
-  const std::vector<std::string>& at(int wait) {
-    return screens.text[static_cast<std::size_t>(wait)];
+  std::vector<std::string> at(int wait) const {
+    return screens.text(static_cast<std::size_t>(wait));
   }
 };
 
@@ -184,11 +178,11 @@ TEST(PlotGraphs, FromTheMenuToTheMenu) {
 
   // The picture, while the caption is typed: the waits with the graphics screen shown.
   int picture = -1;
-  for (std::size_t w = 0; w < s.graphics.size(); ++w)
-    if (!s.graphics[w].empty()) picture = static_cast<int>(w);  // the last: after Enter
+  for (std::size_t w = 0; w < s.log.pictures.size(); ++w)
+    if (!s.log.pictures[w].empty()) picture = static_cast<int>(w);  // the last: after Enter
   ASSERT_GE(picture, 0);
   if (const char* out = std::getenv("GRAPHS_TEST_PNG"))
-    dos::writePng(out, 640, 480, s.graphics[static_cast<std::size_t>(picture)]);
+    dos::writePng(out, 640, 480, s.log.pictures[static_cast<std::size_t>(picture)]);
   EXPECT_EQ(s.colorAt(picture, 300, 430), 7);     // the lowest grid line
   EXPECT_EQ(s.colorAt(picture, 55, 200), 7);      // the second vertical grid line
   EXPECT_EQ(s.colorAt(picture, 300, 431), 0);     // below the plot area
@@ -285,13 +279,12 @@ TEST(DrawGraph, MarkersStandEveryThirdSuccessfulSegment) {
   EngineRun run({{0, {0.5}}, {1, {0.5}}});
   run.state.graphs.selection.curveMark[1] = '*';
   run.script.openText(enter + key(' ') + "\r\n");
-  run.tm.machine.addObserver(&run.screens);
   GraphEngine e = run.engine(0, 1);
   // Watch the picture at the caption wait.
   drawGraph(run.k, e);
   int picture = -1;
-  for (std::size_t w = 0; w < run.screens.graphics.size(); ++w)
-    if (!run.screens.graphics[w].empty()) picture = static_cast<int>(w);
+  for (std::size_t w = 0; w < run.tm.log.pictures.size(); ++w)
+    if (!run.tm.log.pictures[w].empty()) picture = static_cast<int>(w);
   ASSERT_GE(picture, 0);
   // The curve runs at py = 430 - 215 = 215; markers clear 9 x 9 squares at x = 0,
   // 15, 30, ...; between them the curve is drawn.

@@ -5,6 +5,7 @@
 #include "platform/text_file.h"
 #include "result_fixtures.h"
 #include "shell/kestrel.h"
+#include "support/kestrel_run.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -12,11 +13,7 @@ namespace {
 using namespace graphs_fixtures;
 using testing_support::screenRow;
 
-struct HeaderRun {
-  testing_support::TestMachine tm;
-  KeyScript script{tm.machine};
-  ProgramState state;
-  Kestrel k{tm.machine, script, state};
+struct HeaderRun : testing_support::KestrelRun {
   dos::TextFile file;
   ResultHeader header;
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/key_lines.h"
+
 namespace {
 
 using hardening::Entry;
@@ -22,10 +24,8 @@ std::string lines(std::initializer_list<std::string> ls) {
   return s;
 }
 
-// Key lines, no pauses.
-const std::string kEnter = "0 #13\r\n", kEsc = "0 #27\r\n", kPause = "0\r\n";
-const std::string kUp = "0 #0\r\n0 #72\r\n", kDown = "0 #0\r\n0 #80\r\n";
-const std::string kRight = "0 #0\r\n0 #77\r\n";
+using key_lines::kDown, key_lines::kEnter, key_lines::kEsc, key_lines::kRight, key_lines::kUp;
+const std::string kPause = key_lines::pauseLine();
 // The menu starts on the file chooser and comes back to it after every entry: the end entry
 // is one Down away, the field entry two Ups.
 const std::string kEndProgram = kDown + kEnter;

@@ -12,11 +12,11 @@ TEST(ColourSetup, LettersStepTheirPanelsColoursWithWrap) {
   // Panel 1: eight "f" and sixteen "c" come back round; one "n" wraps 7 to 0; "s" and "i" step
   // once; "F", Esc, an extended Up and a blank change nothing.
   // Panel 2: one "f", two "g", one "s", one "c". Panel 3: one each of "f", "p", "q", "c".
-  ShellRun run(repeat(key('f'), 8) + repeat(key('c'), 16) + key('n') + key('s') + key('i') +
-               key('F') + kEsc + kUp + key(' ') + kEnter +  //
-               key('f') + key('g') + key('g') + key('s') + key('c') + key('n') + kEnter + key('f') +
-               key('p') + key('q') + key('c') + key('j') + kEnter);
-  setupColors(run.kestrel);
+  KestrelRun run(repeat(key('f'), 8) + repeat(key('c'), 16) + key('n') + key('s') + key('i') +
+                 key('F') + kEsc + kUp + key(' ') + kEnter +  //
+                 key('f') + key('g') + key('g') + key('s') + key('c') + key('n') + kEnter +
+                 key('f') + key('p') + key('q') + key('c') + key('j') + kEnter);
+  setupColors(run.k);
   const ColorSettings& c = run.state.colors;
   EXPECT_EQ(c.menuBackground, 1);
   EXPECT_EQ(c.menuText, 15);
@@ -36,20 +36,20 @@ TEST(ColourSetup, LettersStepTheirPanelsColoursWithWrap) {
 }
 
 TEST(ColourSetup, EnterOnEachPanelChangesNothing) {
-  ShellRun run(kEnter + kEnter + kEnter);
-  setupColors(run.kestrel);
+  KestrelRun run(kEnter + kEnter + kEnter);
+  setupColors(run.k);
   const ColorSettings start;
   const ColorSettings& c = run.state.colors;
   EXPECT_EQ(c.menuBackground, start.menuBackground);
   EXPECT_EQ(c.menuInverseBackground, start.menuInverseBackground);
   EXPECT_EQ(c.graphBackground, start.graphBackground);
   EXPECT_EQ(c.fieldHotColor, start.fieldHotColor);
-  EXPECT_EQ(run.recorder.screens.size(), 3u);  // one key per panel
+  EXPECT_EQ(run.tm.log.screens.size(), 3u);  // one key per panel
 }
 
 TEST(ColourSetup, PanelsTitlesAndSamplesStandWhereTheUserSeesThem) {
-  ShellRun run(kEnter + kEnter + kEnter);
-  setupColors(run.kestrel);
+  KestrelRun run(kEnter + kEnter + kEnter);
+  setupColors(run.k);
   auto& screen = run.console();
   using testing_support::screenText;
 
@@ -118,10 +118,10 @@ TEST(ColourSetup, PanelsTitlesAndSamplesStandWhereTheUserSeesThem) {
 }
 
 TEST(ColourSetup, SampleShowsEachStepBeforeTheNextKey) {
-  ShellRun run(key('c') + key('n') + kEnter + kEnter + kEnter);
-  setupColors(run.kestrel);
+  KestrelRun run(key('c') + key('n') + kEnter + kEnter + kEnter);
+  setupColors(run.k);
   // Wait 0: start colours; wait 1: after "c"; wait 2: after "n".
-  const auto& screens = run.recorder.screens;
+  const auto& screens = run.tm.log.screens;
   ASSERT_EQ(screens.size(), 5u);
   EXPECT_EQ(screens[0].cell(6, 3).color, 15);
   EXPECT_EQ(screens[1].cell(6, 3).color, 0);

@@ -18,7 +18,7 @@ const std::string kHint1 = "  Клавишами управления курсо
 const std::string kNotAll = " Hе все файлы в окне !!!";
 const std::string kNotFound = " Файл не найден! Нажмите любую клавишу";
 
-void makeFolder(const ShellRun& run, const std::string& relative) {
+void makeFolder(const KestrelRun& run, const std::string& relative) {
   fs::create_directories(run.folder().path() / relative);
 }
 
@@ -35,7 +35,7 @@ std::string headerOf(const std::string& pattern) {
 }
 
 TEST(FileChooser, ListsTheGridWithDirectoriesAndCursorInTheirColours) {
-  ShellRun run(repeat(kRight, 3) + kEnter);
+  KestrelRun run(repeat(kRight, 3) + kEnter);
   run.console().setBackground(1);  // the menu's colours, as the menu leaves them
   run.console().setTextColor(15);
   run.folder().write("a.dat", "1");
@@ -43,9 +43,9 @@ TEST(FileChooser, ListsTheGridWithDirectoriesAndCursorInTheirColours) {
   run.folder().write(".profile", "3");
   run.folder().write("sub/x.dat", "4");
   makeFolder(run, ".hid");
-  chooseCurrentFile(run.kestrel);
+  chooseCurrentFile(run.k);
 
-  const dos::Console& first = run.recorder.screens.at(0);
+  const dos::Console& first = run.tm.log.screens.at(0);
   EXPECT_EQ(header(first), headerOf("*.*"));
   EXPECT_EQ(screenText(first, 1, 2, 33), kHint1);
   EXPECT_EQ(screenText(first, 1, 3, 33), "  пометьте нужный файл           ");
@@ -76,7 +76,7 @@ TEST(FileChooser, ListsTheGridWithDirectoriesAndCursorInTheirColours) {
     EXPECT_EQ(first.cell(c.column, c.row).background, c.background);
   }
   // After three Right: "." back in plain colours, the cursor on ".profile".
-  const dos::Console& moved = run.recorder.screens.back();
+  const dos::Console& moved = run.tm.log.screens.back();
   EXPECT_EQ(moved.cell(13, 5).color, 7);
   EXPECT_EQ(moved.cell(13, 5).background, 1);
   EXPECT_EQ(moved.cell(52, 5).color, 14);
@@ -90,13 +90,13 @@ TEST(FileChooser, ListsTheGridWithDirectoriesAndCursorInTheirColours) {
 TEST(FileChooser, WalksIntoASubdirectoryAndBackUpThroughDotDot) {
   // Down to "sub" (row 2, column 1), Enter; Right to "..", Enter; Down to an empty cell, Left
   // to "sub", Enter; Right twice to "x.dat", Enter.
-  ShellRun run(kDown + kEnter + kRight + kEnter + kDown + kLeft + kEnter + kRight + kRight +
-               kEnter);
+  KestrelRun run(kDown + kEnter + kRight + kEnter + kDown + kLeft + kEnter + kRight + kRight +
+                 kEnter);
   for (const char* name : {"a", "b", "c"}) run.folder().write(name, "");
   run.folder().write("sub/x.dat", "x");
   run.folder().write("sub/y.dat", "y");
-  chooseCurrentFile(run.kestrel);
-  const auto& s = run.recorder.screens;
+  chooseCurrentFile(run.k);
+  const auto& s = run.tm.log.screens;
   ASSERT_EQ(s.size(), 16u);
   EXPECT_EQ(cellAt(s[0], 2, 1), "          sub");
   // In "sub" the cursor left on entry 6 of a listing of 4 goes back to row 1, column 1.
@@ -120,10 +120,10 @@ TEST(FileChooser, WalksIntoASubdirectoryAndBackUpThroughDotDot) {
 TEST(FileChooser, CursorStopsAtTopAndBottomAndWrapsInItsRow) {
   // Up on row 1 stays; 16 Down stop on row 15; Left on column 1 goes to 5, Right on 5 to 1,
   // Left again to 5; Enter on that empty cell ends with an empty file.
-  ShellRun run(kUp + repeat(kDown, 16) + kLeft + kRight + kLeft + kEnter);
+  KestrelRun run(kUp + repeat(kDown, 16) + kLeft + kRight + kLeft + kEnter);
   run.state.display.sf = "old.dat";
-  chooseCurrentFile(run.kestrel);
-  const auto& s = run.recorder.screens;
+  chooseCurrentFile(run.k);
+  const auto& s = run.tm.log.screens;
   const ChooserState& c = run.state.chooser;
   EXPECT_EQ(c.chooserRow, 15);
   EXPECT_EQ(c.chooserColumn, 5);
@@ -138,51 +138,51 @@ TEST(FileChooser, CursorStopsAtTopAndBottomAndWrapsInItsRow) {
 }
 
 TEST(FileChooser, CursorIsKeptBetweenVisitsAndResetWhenTheListingIsShorter) {
-  ShellRun run(kEnter + kRight + kRight + kEnter);
+  KestrelRun run(kEnter + kRight + kRight + kEnter);
   for (int i = 0; i < 13; ++i) run.folder().write("f" + std::to_string(10 + i), "");
   run.folder().write("few/only.txt", "");
   run.state.chooser.chooserRow = 3;
   run.state.chooser.chooserColumn = 2;
   run.state.display.sc = "f*";
-  chooseCurrentFile(run.kestrel);  // 13 entries: entry 12 is there
+  chooseCurrentFile(run.k);  // 13 entries: entry 12 is there
   EXPECT_EQ(run.state.display.sf, "f21");
-  EXPECT_EQ(run.recorder.screens[0].cell(26, 7).background, 7);
+  EXPECT_EQ(run.tm.log.screens[0].cell(26, 7).background, 7);
 
   run.state.display.sd = "few\\";
   run.state.display.sc = "*.*";
-  chooseCurrentFile(run.kestrel);  // ".", "..", "only.txt": back to row 1, column 1
-  EXPECT_EQ(run.recorder.screens[1].cell(1, 5).background, 7);
+  chooseCurrentFile(run.k);  // ".", "..", "only.txt": back to row 1, column 1
+  EXPECT_EQ(run.tm.log.screens[1].cell(1, 5).background, 7);
   EXPECT_EQ(run.state.display.sf, "only.txt");
   EXPECT_EQ(currentFilePath(run.state), "few\\only.txt");
 }
 
 TEST(FileChooser, NoMatchSaysSoTakesOnePauseAndEmptiesTheFile) {
   for (const char* sd : {"", "nofolder\\"}) {
-    ShellRun run(pauseLine() + key('q'));
+    KestrelRun run(pauseLine() + key('q'));
     run.folder().write("a.dat", "");
     run.state.display.sd = sd;
     run.state.display.sc = "*.xyz";
     run.state.display.sf = "old.dat";
-    chooseCurrentFile(run.kestrel);
+    chooseCurrentFile(run.k);
     EXPECT_EQ(header(run.console()), headerOf(std::string(sd) + "*.xyz"));
     EXPECT_EQ(screenText(run.console(), 1, 5, 38), kNotFound);
     EXPECT_EQ(run.state.display.sf, "");
     EXPECT_EQ(run.state.chooser.chooserEntryCount, 0);
-    ASSERT_EQ(run.test.log.waits.size(), 1u);
-    EXPECT_EQ(run.test.log.waits[0].kind, dos::WaitKind::Pause);
-    EXPECT_EQ(run.keys.readScriptKey(), 'q');
+    ASSERT_EQ(run.tm.log.waits.size(), 1u);
+    EXPECT_EQ(run.tm.log.waits[0].kind, dos::WaitKind::Pause);
+    EXPECT_EQ(run.script.readScriptKey(), 'q');
   }
 }
 
 TEST(FileChooser, SeventyFiveEntriesOrMoreSayNotAllAreShown) {
   for (int files : {74, 75, 80}) {
     SCOPED_TRACE(files);
-    ShellRun run(repeat(kDown, 14) + kLeft + kEnter);
+    KestrelRun run(repeat(kDown, 14) + kLeft + kEnter);
     for (int i = 0; i < files; ++i) run.folder().write("f" + std::to_string(100 + i) + ".dat", "");
     run.state.display.sc = "*.dat";
-    chooseCurrentFile(run.kestrel);
+    chooseCurrentFile(run.k);
     EXPECT_EQ(run.state.chooser.chooserEntryCount, std::min(files, 75));
-    const dos::Console& first = run.recorder.screens[0];
+    const dos::Console& first = run.tm.log.screens[0];
     if (files >= 75) {
       EXPECT_EQ(screenText(first, 1, 20, 24), kNotAll);
       EXPECT_EQ(first.cell(2, 20).ch, 'H');  // the Latin look-alike, as stored
@@ -197,12 +197,12 @@ TEST(FileChooser, SeventyFiveEntriesOrMoreSayNotAllAreShown) {
 TEST(FileChooser, RowOneColumnTwoIsTheWayUpEvenWhenItIsNoDotDot) {
   // "*.d" matches neither "." nor "..": in "top.d" the directory "b.d" stands in row 1,
   // column 2 and is taken as the way up. An extended key with the code of Enter is Enter.
-  ShellRun run(kEnter + kRight + kEnter + kDown + ext(13));
+  KestrelRun run(kEnter + kRight + kEnter + kDown + ext(13));
   makeFolder(run, "top.d/a.d");
   makeFolder(run, "top.d/b.d");
   run.state.display.sc = "*.d";
-  chooseCurrentFile(run.kestrel);
-  const auto& s = run.recorder.screens;
+  chooseCurrentFile(run.k);
+  const auto& s = run.tm.log.screens;
   EXPECT_EQ(cellAt(s[0], 1, 1), "        top.d");
   EXPECT_EQ(header(s[1]), headerOf("top.d\\*.d"));
   EXPECT_EQ(cellAt(s[1], 1, 2), "          b.d");
@@ -213,10 +213,10 @@ TEST(FileChooser, RowOneColumnTwoIsTheWayUpEvenWhenItIsNoDotDot) {
 }
 
 TEST(FileChooser, DotIsEnteredAsAFurtherLevelAndDotDotAtTheTopStaysThere) {
-  ShellRun run(kEnter + kRight + kEnter + kEnter + kDown + kEnter);
+  KestrelRun run(kEnter + kRight + kEnter + kEnter + kDown + kEnter);
   run.folder().write("a.dat", "");
-  chooseCurrentFile(run.kestrel);
-  const auto& s = run.recorder.screens;
+  chooseCurrentFile(run.k);
+  const auto& s = run.tm.log.screens;
   EXPECT_EQ(header(s[1]), headerOf(".\\*.*"));
   EXPECT_EQ(cellAt(s[1], 1, 3), "        a.dat");
   EXPECT_EQ(header(s[4]), headerOf("*.*"));
@@ -230,12 +230,12 @@ TEST(FileChooser, DotIsEnteredAsAFurtherLevelAndDotDotAtTheTopStaysThere) {
 TEST(FileChooser, LongHostNamesAndDeepPathsOpenTheFileShown) {
   const std::string one = "dir_with_a_rather_long_name_number_one";
   const std::string two = "dir_with_a_rather_long_name_number_two";
-  ShellRun run(kRight + kRight + kEnter + kEnter + kEnter);
+  KestrelRun run(kRight + kRight + kEnter + kEnter + kEnter);
   run.folder().write(one + "/" + two + "/a_very_long_result_name.dat", "deep content\r\n");
   // Depth 0: ".", "..", one; depth 1: ".", "..", two; depth 2 (a pattern of 81 characters):
   // ".", "..", the file.
-  chooseCurrentFile(run.kestrel);
-  const auto& s = run.recorder.screens;
+  chooseCurrentFile(run.k);
+  const auto& s = run.tm.log.screens;
   EXPECT_EQ(cellAt(s[0], 1, 3), "dir_wi~er_one");
   EXPECT_EQ(header(s[6]).substr(0, 23), "          dir_with_a_ra");
   EXPECT_EQ(cellAt(s[6], 1, 3, 6), "a_very~me.dat");  // the header took two rows
@@ -244,23 +244,23 @@ TEST(FileChooser, LongHostNamesAndDeepPathsOpenTheFileShown) {
   EXPECT_EQ(run.state.chooser.subdirPath, one + "\\" + two + "\\");
 
   run.play(kEnter);
-  viewCurrentFile(run.kestrel);
+  viewCurrentFile(run.k);
   EXPECT_EQ(run.row(4).substr(0, 13), "deep content ");  // below a header of two rows
 }
 
 TEST(FileChooser, EntersDeeperThanTenLevels) {
   std::string path;
   for (int level = 0; level < 12; ++level) path += "d/";
-  ShellRun run(kRight + kRight + repeat(kEnter, 13));
+  KestrelRun run(kRight + kRight + repeat(kEnter, 13));
   run.folder().write(path + "end.txt", "the bottom\r\n");
-  chooseCurrentFile(run.kestrel);
+  chooseCurrentFile(run.k);
   EXPECT_EQ(run.state.chooser.subdirDepth, 12);
   EXPECT_EQ(run.state.display.sf, "end.txt");
   std::string dosPath;
   for (int level = 0; level < 12; ++level) dosPath += "d\\";
   EXPECT_EQ(currentFilePath(run.state), dosPath + "end.txt");
   run.play(kEnter);
-  viewCurrentFile(run.kestrel);
+  viewCurrentFile(run.k);
   EXPECT_EQ(run.row(3).substr(0, 11), "the bottom ");
 }
 
@@ -268,10 +268,10 @@ TEST(FileChooser, VeryLongPathsKeepTheHeaderWithinTwoRows) {
   const std::string name(38, 'n');
   std::string path;
   for (int level = 0; level < 4; ++level) path += name + "/";
-  ShellRun run(kRight + kRight + repeat(kEnter, 5));
+  KestrelRun run(kRight + kRight + repeat(kEnter, 5));
   run.folder().write(path + "last.txt", "text\r\n");
-  chooseCurrentFile(run.kestrel);
-  const dos::Console& deepest = run.recorder.screens.back();
+  chooseCurrentFile(run.k);
+  const dos::Console& deepest = run.tm.log.screens.back();
   // 4 x 39 + 3 characters: shown as "..." and the tail of 117, which ends in the pattern.
   EXPECT_EQ(header(deepest).substr(0, 13), "          ...");
   EXPECT_EQ(screenText(deepest, 37, 2, 14), "nnnnnnnnnn\\*.*");
@@ -281,21 +281,21 @@ TEST(FileChooser, VeryLongPathsKeepTheHeaderWithinTwoRows) {
 
   // The viewer's header does the same with the path of 164 characters.
   run.play(kEnter);
-  viewCurrentFile(run.kestrel);
+  viewCurrentFile(run.k);
   EXPECT_EQ(screenText(run.console(), 1, 1, 11), "   Файл ...");
   EXPECT_EQ(screenText(run.console(), 41, 2, 9), "last.txt ");
   EXPECT_EQ(run.row(4).substr(0, 5), "text ");
 }
 
 TEST(FileChooser, ControlCharactersInHostNamesDoNotBreakTheGrid) {
-  ShellRun run(kRight + kRight + kEnter);
+  KestrelRun run(kRight + kRight + kEnter);
   run.folder().write("bell\a\nname", "ok\r\n");
-  chooseCurrentFile(run.kestrel);
-  EXPECT_EQ(cellAt(run.recorder.screens[0], 1, 3), "   bell??name");
-  EXPECT_TRUE(run.test.log.tones.empty());
+  chooseCurrentFile(run.k);
+  EXPECT_EQ(cellAt(run.tm.log.screens[0], 1, 3), "   bell??name");
+  EXPECT_TRUE(run.tm.log.tones.empty());
   EXPECT_EQ(run.state.display.sf, "bell\a\nname");
   run.play(kEnter);
-  viewCurrentFile(run.kestrel);
+  viewCurrentFile(run.k);
   EXPECT_EQ(run.row(3).substr(0, 3), "ok ");
 }
 
@@ -341,30 +341,30 @@ TEST(FileChooser, TheEntryTakenIsTheFileOpened) {
        "IN MUELLER"},
   };
   for (const auto& c : cases) {
-    ShellRun run(c.keys);
+    KestrelRun run(c.keys);
     for (const auto& [path, line] : c.files) run.folder().write(path, line + "\r\n");
-    chooseCurrentFile(run.kestrel);
+    chooseCurrentFile(run.k);
     EXPECT_EQ(dos::toUtf8Glyphs(run.state.display.sf), c.shownName) << c.name;
     run.play(kEnter);
-    viewCurrentFile(run.kestrel);
+    viewCurrentFile(run.k);
     EXPECT_EQ(testing_support::trimmed(run.row(3)), c.opened) << c.name;
   }
 }
 
 TEST(FileChooser, ACurrentFileTypedInTheSettingsIsFoundAsADosName) {
-  ShellRun run(repeat(kRight, 3) + kEnter);
+  KestrelRun run(repeat(kRight, 3) + kEnter);
   run.folder().write("M\xc3\xb6ller.txt", "MOELLER\r\n");
   run.folder().write("M\xc3\xbcller.txt", "MUELLER\r\n");
-  chooseCurrentFile(run.kestrel);
+  chooseCurrentFile(run.k);
   // Typed in the settings table: the DOS name finds the first entry it matches, as before.
   run.state.display.sf = "m?ller.TXT";
   run.play(kEnter);
-  viewCurrentFile(run.kestrel);
+  viewCurrentFile(run.k);
   EXPECT_EQ(testing_support::trimmed(run.row(3)), "MOELLER");
   // The same name again opens the entry taken.
   run.state.display.sf = run.state.chooser.chooserNames[0][3];
   run.play(kEnter);
-  viewCurrentFile(run.kestrel);
+  viewCurrentFile(run.k);
   EXPECT_EQ(testing_support::trimmed(run.row(3)), "MUELLER");
 }
 

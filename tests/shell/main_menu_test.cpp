@@ -4,38 +4,17 @@
 
 #include "shell/context_help.h"
 #include "shell/draw_frame.h"
-#include "support/test_machine.h"
+#include "shell/shell_run.h"
 
 namespace {
 
-using testing_support::KestrelRun;
+using namespace shell_test;
 using testing_support::screenRow;
 using testing_support::screenText;
 
-// Key lines of the script.
-std::string up() {
-  return "0 #0\r\n0 #72\r\n";
-}
-std::string down() {
-  return "0 #0\r\n0 #80\r\n";
-}
-std::string f1() {
-  return "0 #0\r\n0 #59\r\n";
-}
-std::string enter() {
-  return "0 #13\r\n";
-}
-std::string esc() {
-  return "0 #27\r\n";
-}
-std::string times(int n, const std::string& s) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
 // From row 13, the bar reaches the end entry (row 7) with one Down.
 std::string endProgram() {
-  return down() + enter();
+  return kDown + kEnter;
 }
 
 // The row of the bar: the entry drawn in the inverse colours.
@@ -49,7 +28,7 @@ int barRow(const dos::Console& c) {
 TEST(MainMenu, DrawsTheFramedMenuWithTheBarOnTheFileChooser) {
   KestrelRun r(endProgram());
   EXPECT_EQ(r.run(), 0);
-  const dos::Console& c = r.t.log.screens.at(0);
+  const dos::Console& c = r.tm.log.screens.at(0);
   EXPECT_EQ(screenText(c, 1, 1, 1), "╔");
   EXPECT_EQ(screenText(c, 80, 1, 1), "╗");
   EXPECT_EQ(screenText(c, 1, 24, 1), "╚");
@@ -76,9 +55,9 @@ TEST(MainMenu, DrawsTheFramedMenuWithTheBarOnTheFileChooser) {
 }
 
 TEST(MainMenu, BarWrapsAtBothEnds) {
-  KestrelRun r(down() + up() + times(7, up()) + down() + enter());
+  KestrelRun r(kDown + kUp + repeat(kUp, 7) + kDown + kEnter);
   EXPECT_EQ(r.run(), 0);
-  const auto& s = r.t.log.screens;
+  const auto& s = r.tm.log.screens;
   // Each key line is a wait; the screen of wait i shows the effect of the keys before it.
   EXPECT_EQ(barRow(s.at(2)), 7);    // Down on 13 goes to 7
   EXPECT_EQ(barRow(s.at(4)), 13);   // Up on 7 goes to 13
@@ -89,16 +68,16 @@ TEST(MainMenu, BarWrapsAtBothEnds) {
 TEST(MainMenu, PlainLettersNeverMoveTheBar) {
   KestrelRun r("0 H\r\n0 P\r\n0 ;\r\n" + endProgram());
   EXPECT_EQ(r.run(), 0);
-  EXPECT_EQ(barRow(r.t.log.screens.at(3)), 13);
-  EXPECT_EQ(screenText(r.t.log.screens.at(3), 39, 7, 1), " ");  // no help panel
+  EXPECT_EQ(barRow(r.tm.log.screens.at(3)), 13);
+  EXPECT_EQ(screenText(r.tm.log.screens.at(3), 39, 7, 1), " ");  // no help panel
 }
 
 TEST(MainMenu, EscChoosesNothingAndKeepsTheRowAsHome) {
   // Up twice to row 11, F1, Esc: the menu is drawn again with the bar on row 11 and help
   // off; then Up 4 times to row 7 and Enter ends.
-  KestrelRun r(times(2, up()) + f1() + esc() + times(4, up()) + enter());
+  KestrelRun r(repeat(kUp, 2) + kF1 + kEsc + repeat(kUp, 4) + kEnter);
   EXPECT_EQ(r.run(), 0);
-  const auto& s = r.t.log.screens;
+  const auto& s = r.tm.log.screens;
   EXPECT_EQ(screenText(s.at(6), 39, 7, 1), "╔");  // help panel was up before the Esc
   const dos::Console& after = s.at(7);
   EXPECT_EQ(barRow(after), 11);
@@ -108,38 +87,38 @@ TEST(MainMenu, EscChoosesNothingAndKeepsTheRowAsHome) {
 }
 
 TEST(MainMenu, ExtendedEnterAndEscActAsThemselves) {
-  KestrelRun r(down() + "0 #0\r\n0 #13\r\n");
+  KestrelRun r(kDown + "0 #0\r\n0 #13\r\n");
   EXPECT_EQ(r.run(), 0);  // extended Enter on row 7 ends the program
-  KestrelRun e(down() + "0 #0\r\n0 #27\r\n" + enter());
+  KestrelRun e(kDown + "0 #0\r\n0 #27\r\n" + kEnter);
   EXPECT_EQ(e.run(), 0);
   EXPECT_EQ(e.state.menuHomeRow, 7);
 }
 
 TEST(MainMenu, AfterAnEntryTheBarStandsOnTheHomeRowAgain) {
   // Up 5 times to row 8 (user instructions), Enter: the notice skips one line, no pause.
-  KestrelRun r(times(5, up()) + enter() + "9999 skipped by the notice\r\n" + endProgram());
+  KestrelRun r(repeat(kUp, 5) + kEnter + "9999 skipped by the notice\r\n" + endProgram());
   EXPECT_EQ(r.run(), 0);
-  EXPECT_EQ(r.t.machine.clock.nowMs(), 0);
-  const auto& s = r.t.log.screens;
+  EXPECT_EQ(r.tm.machine.clock.nowMs(), 0);
+  const auto& s = r.tm.log.screens;
   EXPECT_EQ(barRow(s.at(11)), 13);
 }
 
 TEST(MainMenu, EndEntryLeavesTheScreenStanding) {
   KestrelRun r(endProgram());
   EXPECT_EQ(r.run(), 0);
-  EXPECT_EQ(screenText(r.t.machine.console, 10, 3, 32), " P R O G R A M   G R A P H Z E V");
-  EXPECT_EQ(barRow(r.t.machine.console), 7);
+  EXPECT_EQ(screenText(r.tm.machine.console, 10, 3, 32), " P R O G R A M   G R A P H Z E V");
+  EXPECT_EQ(barRow(r.tm.machine.console), 7);
 }
 
 TEST(MainMenu, UserInstructionsShowTheirNotice) {
-  KestrelRun r(times(5, up()) + enter() + "0 skipped\r\n" + endProgram());
-  r.t.log.screens.clear();
+  KestrelRun r(repeat(kUp, 5) + kEnter + "0 skipped\r\n" + endProgram());
+  r.tm.log.screens.clear();
   EXPECT_EQ(r.run(), 0);
   // The notice stands only for an instant: catch it through the next screen's absence and
   // the state instead; draw it directly to check its text.
   KestrelRun d("0 skipped\r\n0 a\r\n");
-  showUserInstructions(d.kestrel);
-  EXPECT_EQ(screenText(d.t.machine.console, 1, 1, 31), "Извините,помощь пока не готова!");
+  showUserInstructions(d.k);
+  EXPECT_EQ(screenText(d.tm.machine.console, 1, 1, 31), "Извините,помощь пока не готова!");
   EXPECT_EQ(d.script.readScriptKey(), 'a');
 }
 
@@ -147,21 +126,21 @@ TEST(MainMenu, PlottingEntriesAnnounceTheFileForOneSecond) {
   // Up once: row 12, the graphs entry; the file is missing, so the driver reports the failed
   // open and waits one pause line.
   const std::string failedOpen = "0 pause after the report\r\n";
-  KestrelRun r(up() + enter() + failedOpen + endProgram());
+  KestrelRun r(kUp + kEnter + failedOpen + endProgram());
   r.state.display.sd = "DATA\\";
   r.state.chooser.subdirPath = "RUN1\\";
   r.state.display.sf = "ZEV.DAT";
   EXPECT_EQ(r.run(), 0);
-  ASSERT_FALSE(r.t.log.delays.empty());
-  EXPECT_EQ(r.t.log.delays[0].ms, 1000);
-  const dos::Console& c = r.t.log.delays[0].screen;
+  ASSERT_FALSE(r.tm.log.delays.empty());
+  EXPECT_EQ(r.tm.log.delays[0].ms, 1000);
+  const dos::Console& c = r.tm.log.delays[0].screen;
   EXPECT_EQ(screenText(c, 10, 10, 47), "Строим график по данным файла DATA\\RUN1\\ZEV.DAT");
   EXPECT_EQ(c.cell(10, 9), (dos::Cell{' ', 15, 1}));
-  EXPECT_EQ(r.t.machine.clock.nowMs(), 1000);
-  KestrelRun f(times(2, up()) + enter() + failedOpen + endProgram());
+  EXPECT_EQ(r.tm.machine.clock.nowMs(), 1000);
+  KestrelRun f(repeat(kUp, 2) + kEnter + failedOpen + endProgram());
   f.state.display.sf = "F.DAT";
   EXPECT_EQ(f.run(), 0);
-  EXPECT_EQ(screenText(f.t.log.delays.at(0).screen, 10, 10, 33),
+  EXPECT_EQ(screenText(f.tm.log.delays.at(0).screen, 10, 10, 33),
             "Строим поле по данным файла F.DAT");
 }
 
@@ -169,13 +148,13 @@ TEST(MainMenu, ControlBytesOfAHostNameShowAsQuestionMarks) {
   const std::string right = "0 #0\r\n0 #77\r\n";
   // The chooser takes entry 3; the settings table is shown and left; the graph entry
   // announces the file, which is no result file: its read failure names it too.
-  KestrelRun r(enter() + right + right + enter() + times(4, up()) + enter() + enter() + enter() +
-               up() + enter() + "0 pause after the report\r\n" + endProgram());
-  r.t.folder.write("bell\a\x01.txt", "not a result file\r\n");
+  KestrelRun r(kEnter + right + right + kEnter + repeat(kUp, 4) + kEnter + kEnter + kEnter + kUp +
+               kEnter + "0 pause after the report\r\n" + endProgram());
+  r.tm.folder.write("bell\a\x01.txt", "not a result file\r\n");
   EXPECT_EQ(r.run(), 0);
   EXPECT_EQ(r.state.display.sf, "bell\a\x01.txt");
   bool tableSeen = false, failureSeen = false;
-  for (const dos::Console& screen : r.t.log.screens) {
+  for (const dos::Console& screen : r.tm.log.screens) {
     tableSeen = tableSeen ||
                 screenText(screen, 10, 15, 45) == "sf - текущий файл                - bell??.txt";
     for (int row = 1; row <= 25; ++row)
@@ -184,10 +163,10 @@ TEST(MainMenu, ControlBytesOfAHostNameShowAsQuestionMarks) {
   }
   EXPECT_TRUE(tableSeen);
   EXPECT_TRUE(failureSeen);
-  ASSERT_FALSE(r.t.log.delays.empty());
-  EXPECT_EQ(screenText(r.t.log.delays[0].screen, 10, 10, 40),
+  ASSERT_FALSE(r.tm.log.delays.empty());
+  EXPECT_EQ(screenText(r.tm.log.delays[0].screen, 10, 10, 40),
             "Строим график по данным файла bell??.txt");
-  EXPECT_TRUE(r.t.log.tones.empty());  // the bell byte never rang
+  EXPECT_TRUE(r.tm.log.tones.empty());  // the bell byte never rang
 }
 
 // The help page text at a panel row, as UTF-8 (the panel spans screen columns 40 to 78).
@@ -197,9 +176,9 @@ std::string panelRow(const dos::Console& c, int windowRow) {
 
 TEST(ContextHelp, FollowsTheBarAfterEveryKeyIncludingTheChoosingEnter) {
   // F1 on row 13, Down to 7, Down to 8, Enter: the notice of row 8 runs after the panel.
-  KestrelRun r(f1() + times(2, down()) + enter() + "0 skipped\r\n" + endProgram());
+  KestrelRun r(kF1 + repeat(kDown, 2) + kEnter + "0 skipped\r\n" + endProgram());
   EXPECT_EQ(r.run(), 0);
-  const auto& s = r.t.log.screens;
+  const auto& s = r.tm.log.screens;
   EXPECT_EQ(panelRow(s.at(2), 4), " Сеpым пятном пометьте нужное имя и    ");  // row 13's page
   EXPECT_EQ(panelRow(s.at(4), 8), "         Hажмите <ENTER>               ");  // row 7
   EXPECT_EQ(panelRow(s.at(4), 9), "   для окончания pаботы с ZEV          ");
@@ -216,18 +195,18 @@ TEST(ContextHelp, FollowsTheBarAfterEveryKeyIncludingTheChoosingEnter) {
 
 TEST(ContextHelp, PagesStandWhereTheirRowsSay) {
   KestrelRun r("");
-  auto& c = r.t.machine.console;
-  showContextHelp(r.kestrel, 11);  // 13 lines from window row 4: the last line end scrolls
+  auto& c = r.tm.machine.console;
+  showContextHelp(r.k, 11);  // 13 lines from window row 4: the last line end scrolls
   EXPECT_EQ(panelRow(c, 3), " Постpоение полей по данным текущего   ");
   EXPECT_EQ(panelRow(c, 15), "          инфоpмации.                  ");
   EXPECT_EQ(panelRow(c, 16), std::string(39, ' '));
   EXPECT_EQ(panelRow(c, 2), std::string(39, ' '));
-  showContextHelp(r.kestrel, 10);  // first line at column 3, the others at column 1
+  showContextHelp(r.k, 10);  // first line at column 3, the others at column 1
   EXPECT_EQ(panelRow(c, 4), "     Hажмите <ENTER> для пpосмотpа     ");
   EXPECT_EQ(panelRow(c, 5), "     текущего текстового файла.        ");
-  showContextHelp(r.kestrel, 12);  // lines of 37 and 38 characters fit the panel
+  showContextHelp(r.k, 12);  // lines of 37 and 38 characters fit the panel
   EXPECT_EQ(panelRow(c, 9), " осуществляется с помощью меню-таблицы ");
-  showContextHelp(r.kestrel, 0);  // no page: an empty panel
+  showContextHelp(r.k, 0);  // no page: an empty panel
   EXPECT_EQ(panelRow(c, 4), std::string(39, ' '));
   EXPECT_EQ(c.screenCursorColumn(), 1);  // window back to the whole screen
   EXPECT_EQ(c.textColor(), 15);
@@ -238,8 +217,8 @@ TEST(ContextHelp, ColoursFollowTheGraphColours) {
   KestrelRun r("");
   r.state.colors.graphGridColor = 3;
   r.state.colors.graphBackground = 4;
-  showContextHelp(r.kestrel, 9);
-  const auto& c = r.t.machine.console;
+  showContextHelp(r.k, 9);
+  const auto& c = r.tm.machine.console;
   EXPECT_EQ(c.cell(41, 8), (dos::Cell{'H', 4, 3}));
   EXPECT_EQ(c.cell(78, 23), (dos::Cell{' ', 4, 3}));
   EXPECT_EQ(c.cell(39, 8), (dos::Cell{186, 7, 0}));  // the frame in the caller's colours

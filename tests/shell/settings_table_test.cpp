@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "shell/shell_run.h"
 
 namespace {
@@ -17,38 +19,38 @@ std::string toRow(int row) {
 const std::string kLeave = kEnter + kEnter;
 
 TEST(SettingsTable, ShowsTheSixSettingsWithTheMarkerOnOk) {
-  ShellRun run(kLeave);
+  KestrelRun run(kLeave);
   run.state.display.sd = "DATA\\";
   run.state.display.sf = "run1.dat";
   run.state.display.Gm = -2;
-  editSettings(run.kestrel);
+  editSettings(run.k);
   const std::size_t first = 0;  // the wait for the first key
-  EXPECT_EQ(screenText(run.recorder.screens[first], 15, 3, 35),
+  EXPECT_EQ(screenText(run.tm.log.screens[first], 15, 3, 35),
             "    Список параметров и их значения");
-  EXPECT_EQ(screenText(run.recorder.screens[first], 10, 10, 48),
+  EXPECT_EQ(screenText(run.tm.log.screens[first], 10, 10, 48),
             "sg - путь к графическому драйверу - F:\\KORD\\bgi\\");
-  EXPECT_EQ(screenText(run.recorder.screens[first], 10, 11, 38),
+  EXPECT_EQ(screenText(run.tm.log.screens[first], 10, 11, 38),
             "Gd - графический драйвер          -  0");
-  EXPECT_EQ(screenText(run.recorder.screens[first], 10, 12, 38),
+  EXPECT_EQ(screenText(run.tm.log.screens[first], 10, 12, 38),
             "Gm - графический режим            - -2");
-  EXPECT_EQ(screenText(run.recorder.screens[first], 10, 13, 41),
+  EXPECT_EQ(screenText(run.tm.log.screens[first], 10, 13, 41),
             "sd - текущий директорий           - DATA\\");
-  EXPECT_EQ(screenText(run.recorder.screens[first], 10, 14, 39),
+  EXPECT_EQ(screenText(run.tm.log.screens[first], 10, 14, 39),
             "sc - шаблон поиска файлов         - *.*");
   // The sf label has one blank fewer before its dash.
-  EXPECT_EQ(screenText(run.recorder.screens[first], 10, 15, 43),
+  EXPECT_EQ(screenText(run.tm.log.screens[first], 10, 15, 43),
             "sf - текущий файл                - run1.dat");
-  EXPECT_EQ(screenText(run.recorder.screens[first], 7, 16, 7), "==> OK!");
-  EXPECT_EQ(run.recorder.screens[first].cell(1, 1).ch, 201);
+  EXPECT_EQ(screenText(run.tm.log.screens[first], 7, 16, 7), "==> OK!");
+  EXPECT_EQ(run.tm.log.screens[first].cell(1, 1).ch, 201);
 }
 
 TEST(SettingsTable, MarkerWrapsBetweenFirstSettingAndOk) {
   // Down on " OK!" goes to row 10; Up there goes back to " OK!"; Up then reaches sf (15).
-  ShellRun run(kDown + kUp + kUp + kEsc + key('x') + kLeave + kLeave);
-  editSettings(run.kestrel);
+  KestrelRun run(kDown + kUp + kUp + kEsc + key('x') + kLeave + kLeave);
+  editSettings(run.k);
   const auto markerRow = [&](std::size_t wait) {
     for (int row = 10; row <= 16; ++row)
-      if (screenText(run.recorder.screens[wait], 7, row, 3) == "==>") return row;
+      if (screenText(run.tm.log.screens[wait], 7, row, 3) == "==>") return row;
     return 0;
   };
   // Each key line is a wait: Down is read at waits 0 and 1, Up at 2-3 and 4-5, Esc at 6.
@@ -56,7 +58,7 @@ TEST(SettingsTable, MarkerWrapsBetweenFirstSettingAndOk) {
   EXPECT_EQ(markerRow(2), 10);
   EXPECT_EQ(markerRow(4), 16);
   EXPECT_EQ(markerRow(6), 15);
-  EXPECT_EQ(screenText(run.recorder.screens[6], 7, 16, 3), "   ");
+  EXPECT_EQ(screenText(run.tm.log.screens[6], 7, 16, 3), "   ");
   // Esc and "x" did nothing in the table; the Enter on sf opened the window, left by Enter.
   EXPECT_EQ(run.state.display.sf, "");
 }
@@ -72,15 +74,20 @@ struct Edit {
   int before = 0;  // a number setting's value before the edit
 };
 
+// Names the case in failure messages instead of its bytes.
+void PrintTo(const Edit& e, std::ostream* out) {
+  *out << e.what;
+}
+
 class SettingsEdit : public ::testing::TestWithParam<Edit> {};
 
 TEST_P(SettingsEdit, TypedValueReplacesTheSetting) {
   const Edit& e = GetParam();
-  ShellRun run(toRow(e.row) + kEnter + e.keys + kLeave);
+  KestrelRun run(toRow(e.row) + kEnter + e.keys + kLeave);
   run.state.display.sf = "old.dat";
   run.state.display.sc = "*.*";
   if (e.number) run.state.display.*e.number = static_cast<std::int16_t>(e.before);
-  editSettings(run.kestrel);
+  editSettings(run.k);
   if (e.text) {
     EXPECT_EQ(run.state.display.*e.text, e.expectedText);
   }
@@ -120,10 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Edit>& info) { return std::string(info.param.what); });
 
 TEST(SettingsTable, EditingWindowEchoesKeysInItsColours) {
-  ShellRun run(toRow(15) + kEnter + key('a') + kEsc + key('b') + kEnter + kLeave);
-  editSettings(run.kestrel);
+  KestrelRun run(toRow(15) + kEnter + key('a') + kEsc + key('b') + kEnter + kLeave);
+  editSettings(run.k);
   // Waits 0-1 Up, 2 Enter, 3-5 the window's "a", Esc and "b"; at 6 all three are echoed.
-  const dos::Console& at = run.recorder.screens[6];
+  const dos::Console& at = run.tm.log.screens[6];
   EXPECT_EQ(screenText(at, 11, 17, 40), "  Введите новое значение и нажмите ENTER");
   EXPECT_EQ(screenText(at, 11, 18, 25), " Esc - отказ от изменений");
   EXPECT_EQ(screenText(at, 11, 19, 3), "a←b");
@@ -133,17 +140,17 @@ TEST(SettingsTable, EditingWindowEchoesKeysInItsColours) {
   EXPECT_EQ(at.cell(10, 16).ch, 201);
   EXPECT_EQ(at.cell(70, 21).ch, 188);
   // Redrawn table shows the new value, back in the menu colours.
-  const dos::Console& after = run.recorder.screens[7];
+  const dos::Console& after = run.tm.log.screens[7];
   EXPECT_EQ(screenText(after, 45, 15, 3), "a←b");
   EXPECT_EQ(after.cell(45, 15).background, 1);
   EXPECT_EQ(screenText(after, 7, 16, 3), "==>");
 }
 
 TEST(SettingsTable, LongHostNameFromTheChooserIsShownByItsTail) {
-  ShellRun run(kLeave);
+  KestrelRun run(kLeave);
   run.state.display.sf = std::string(50, 'a') + "_result.dat";
-  editSettings(run.kestrel);
-  const dos::Console& table = run.recorder.screens[0];
+  editSettings(run.k);
+  const dos::Console& table = run.tm.log.screens[0];
   // 40 characters from column 45 wrap their last 4 onto the next row, as a typed 40 do.
   EXPECT_EQ(screenText(table, 45, 15, 36), "..." + std::string(26, 'a') + "_result");
   EXPECT_EQ(screenText(table, 1, 16, 13), ".dat  ==> OK!");
@@ -152,27 +159,27 @@ TEST(SettingsTable, LongHostNameFromTheChooserIsShownByItsTail) {
 }
 
 TEST(SettingsTable, NumberIsShownInTwoColumnsAfterTheRedraw) {
-  ShellRun run(toRow(11) + kEnter + key('9') + kEnter + kLeave);
-  editSettings(run.kestrel);
-  const dos::Console& redrawn = run.recorder.screens.at(run.recorder.screens.size() - 2);
+  KestrelRun run(toRow(11) + kEnter + key('9') + kEnter + kLeave);
+  editSettings(run.k);
+  const dos::Console& redrawn = run.tm.log.screens.at(run.tm.log.screens.size() - 2);
   EXPECT_EQ(screenText(redrawn, 44, 11, 4), "-  9");
   EXPECT_EQ(screenText(redrawn, 7, 16, 3), "==>");
 }
 
 TEST(SettingsTable, ClosingQuestionBlankOpensColourSetupOthersReturn) {
   for (const std::string& answer : {kEnter, kEsc, key('x'), ext(72)}) {
-    ShellRun run(kEnter + answer + key('q'));
-    editSettings(run.kestrel);
+    KestrelRun run(kEnter + answer + key('q'));
+    editSettings(run.k);
     EXPECT_EQ(screenText(run.console(), 5, 10, 26), "<ПРОБЕЛ> - установка цвета");
     EXPECT_EQ(screenText(run.console(), 1, 11, 37), "     <ENTER> - выход в основное меню ");
     // Returned after the one key (an extended key's second half is left unread).
-    const std::uint8_t next = run.keys.readScriptKey();
+    const std::uint8_t next = run.script.readScriptKey();
     EXPECT_EQ(next, answer == ext(72) ? 72 : 'q');
   }
-  ShellRun run(kEnter + key(' ') + key('f') + kEnter + kEnter + kEnter + key('q'));
-  editSettings(run.kestrel);
+  KestrelRun run(kEnter + key(' ') + key('f') + kEnter + kEnter + kEnter + key('q'));
+  editSettings(run.k);
   EXPECT_EQ(run.state.colors.menuBackground, 2);
-  EXPECT_EQ(run.keys.readScriptKey(), 'q');  // straight back, not to the table
+  EXPECT_EQ(run.script.readScriptKey(), 'q');  // straight back, not to the table
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 
-#include "shell/run_kestrel.h"
 #include "shell/shell_run.h"
 
 namespace {
@@ -13,7 +12,7 @@ using testing_support::screenText;
 namespace fs = std::filesystem;
 
 TEST(ShellScenario, ChosenFileIsViewedAndNewColoursHoldForLaterScreens) {
-  ShellRun run(
+  KestrelRun run(
       // Chooser (home row 13): ".", "..", "notes.txt"; take the file.
       kEnter + kRight + kRight + kEnter +
       // Viewer (row 10): one page, Enter ends it.
@@ -23,11 +22,11 @@ TEST(ShellScenario, ChosenFileIsViewedAndNewColoursHoldForLaterScreens) {
       // Help on, then the end entry.
       ext(59) + kEndEntry);
   run.folder().write("notes.txt", "first line\r\nsecond line\r\n");
-  EXPECT_EQ(run.runProgram(), 0);
+  EXPECT_EQ(run.run(), 0);
   EXPECT_TRUE(run.scriptUsedUp());
   EXPECT_EQ(run.state.display.sf, "notes.txt");
 
-  const auto& s = run.recorder.screens;
+  const auto& s = run.tm.log.screens;
   // The viewer's page: waits 0 menu, 1-5 chooser, 6-12 menu, 13 the page.
   EXPECT_EQ(screenText(s[13], 1, 1, 17), "   Файл notes.txt");
   EXPECT_EQ(screenText(s[13], 1, 4, 11), "second line");
@@ -46,14 +45,13 @@ TEST(ShellScenario, ChosenFileIsViewedAndNewColoursHoldForLaterScreens) {
 TEST(ShellScenario, DemonstrationScriptEndsByTheEndEntry) {
   const fs::path demo = fs::path(__FILE__).parent_path().parent_path().parent_path() / "demo";
   ASSERT_TRUE(fs::exists(demo / "protokol.dem")) << demo;
-  testing_support::TestMachine test;
-  fs::copy(demo, test.folder.path(), fs::copy_options::recursive);
-  ScreenRecorder recorder(test.machine);
-  KeyScript script(test.machine);
-  script.openKeyScript();
-  ProgramState state;
-  Kestrel kestrel{test.machine, script, state};
-  EXPECT_EQ(runKestrel(kestrel), 0);
+  KestrelRun run;
+  fs::copy(demo, run.folder().path(), fs::copy_options::recursive);
+  run.script.openKeyScript();
+  EXPECT_EQ(run.run(), 0);
+  KeyScript& script = run.script;
+  const ProgramState& state = run.state;
+  const testing_support::TestMachine& test = run.tm;
   EXPECT_TRUE(script.exhausted());
   // The tour puts the files back as they were and leaves its colours.
   EXPECT_EQ(state.display.sd, "");
@@ -61,7 +59,7 @@ TEST(ShellScenario, DemonstrationScriptEndsByTheEndEntry) {
   EXPECT_EQ(state.chooser.subdirPath, "");
   EXPECT_EQ(state.colors.menuInverseBackground, 2);
   bool viewedNotes = false, sawHeader = false, sawPseudoFields = false;
-  for (const dos::Console& screen : recorder.screens) {
+  for (const dos::Console& screen : test.log.screens) {
     viewedNotes |= screenText(screen, 1, 1, 25) == "   Файл notes\\about.txt  ";
     sawHeader |= screenText(screen, 1, 1, 21) == "Имя файла NATCONV.RES";
     sawPseudoFields |= screenText(screen, 30, 25, 11) == "Press ENTER";

@@ -24,11 +24,11 @@ struct Viewing {
   Viewing(const std::string& content, const std::string& script) : run(script + key('q')) {
     run.folder().write("f.txt", content);
     run.state.display.sf = "f.txt";
-    viewCurrentFile(run.kestrel);
+    viewCurrentFile(run.k);
   }
-  std::size_t pages() const { return run.recorder.screens.size(); }
+  std::size_t pages() const { return run.tm.log.screens.size(); }
   std::string row(std::size_t page, int r) const { return run.rowAt(page, r); }
-  ShellRun run;
+  KestrelRun run;
 };
 
 TEST(TextFileViewer, PageLayoutAndPaging) {
@@ -47,16 +47,16 @@ TEST(TextFileViewer, PageLayoutAndPaging) {
     SCOPED_TRACE(c.what);
     Viewing v(numberedLines(c.lines), repeat(kEnter, static_cast<int>(c.pages)));
     ASSERT_EQ(v.pages(), c.pages);
-    EXPECT_EQ(screenText(v.run.recorder.screens[0], 1, 1, 14), "   Файл f.txt ");
+    EXPECT_EQ(screenText(v.run.tm.log.screens[0], 1, 1, 14), "   Файл f.txt ");
     EXPECT_EQ(v.row(0, 2), std::string(80, ' '));
     EXPECT_EQ(v.row(0, 3).substr(0, 7), "line 1 ");
     const std::size_t last = c.pages - 1;
     const std::string first = "line " + std::to_string(20 * last + 1) + " ";
     EXPECT_EQ(v.row(last, 3).substr(0, first.size()), first);
     EXPECT_EQ(v.row(last, c.promptRow - 1), std::string(80, ' '));
-    EXPECT_EQ(screenText(v.run.recorder.screens[last], 1, c.promptRow, 36), kPrompt);
+    EXPECT_EQ(screenText(v.run.tm.log.screens[last], 1, c.promptRow, 36), kPrompt);
     // The Enter after the last page ended the viewing: the next key is still unread.
-    EXPECT_EQ(v.run.keys.readScriptKey(), 'q');
+    EXPECT_EQ(v.run.script.readScriptKey(), 'q');
   }
 }
 
@@ -64,7 +64,7 @@ TEST(TextFileViewer, EscOrAnyOtherKeyEndsAtOnce) {
   for (const std::string& stop : {kEsc, key('x'), key(' ')}) {
     Viewing v(numberedLines(45), stop);
     EXPECT_EQ(v.pages(), 1u);
-    EXPECT_EQ(v.run.keys.readScriptKey(), 'q');
+    EXPECT_EQ(v.run.script.readScriptKey(), 'q');
   }
 }
 
@@ -79,8 +79,8 @@ TEST(TextFileViewer, LongLinesAreCutAndTheTextEndsAtCharacter26) {
   EXPECT_EQ(v.row(0, 4).substr(0, 5), "next ");
   EXPECT_EQ(v.row(0, 5).substr(0, 7), "before ");
   EXPECT_EQ(v.row(0, 6), std::string(80, ' '));
-  EXPECT_EQ(screenText(v.run.recorder.screens[0], 1, 7, 36), kPrompt);
-  EXPECT_EQ(v.run.keys.readScriptKey(), 'q');
+  EXPECT_EQ(screenText(v.run.tm.log.screens[0], 1, 7, 36), kPrompt);
+  EXPECT_EQ(v.run.script.readScriptKey(), 'q');
 }
 
 TEST(TextFileViewer, EmptyFileClearsTheScreenAndTakesNoKey) {
@@ -91,18 +91,18 @@ TEST(TextFileViewer, EmptyFileClearsTheScreenAndTakesNoKey) {
     Viewing v(content, "");
     EXPECT_EQ(v.pages(), 0u);
     EXPECT_EQ(v.run.row(1), std::string(80, ' '));
-    EXPECT_EQ(v.run.keys.readScriptKey(), 'q');
+    EXPECT_EQ(v.run.script.readScriptKey(), 'q');
   }
 }
 
 TEST(TextFileViewer, HeaderNamesTheWholePath) {
-  ShellRun run(kEnter);
+  KestrelRun run(kEnter);
   run.folder().write("data/sub/run.txt", "hello\r\n");
   run.state.display.sd = "DATA\\";
   run.state.chooser.subdirPath = "sub\\";
   run.state.display.sf = "RUN.TXT";
-  viewCurrentFile(run.kestrel);
-  EXPECT_EQ(screenText(run.recorder.screens[0], 1, 1, 25), "   Файл DATA\\sub\\RUN.TXT ");
+  viewCurrentFile(run.k);
+  EXPECT_EQ(screenText(run.tm.log.screens[0], 1, 1, 25), "   Файл DATA\\sub\\RUN.TXT ");
   EXPECT_EQ(run.rowAt(0, 3).substr(0, 6), "hello ");
 }
 
@@ -117,16 +117,16 @@ TEST(TextFileViewer, FailedOpenIsReportedAndTakesOnePause) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sf);
-    ShellRun run(pauseLine() + key('q'));
+    KestrelRun run(pauseLine() + key('q'));
     run.folder().write("folder/inside.txt", "x");
     run.console().write("old text");
     run.state.display.sf = c.sf;
-    viewCurrentFile(run.kestrel);
+    viewCurrentFile(run.k);
     EXPECT_EQ(screenText(run.console(), 1, 1, 32), c.report);
     EXPECT_EQ(run.row(2), std::string(80, ' '));
-    ASSERT_EQ(run.test.log.waits.size(), 1u);
-    EXPECT_EQ(run.test.log.waits[0].kind, dos::WaitKind::Pause);
-    EXPECT_EQ(run.keys.readScriptKey(), 'q');
+    ASSERT_EQ(run.tm.log.waits.size(), 1u);
+    EXPECT_EQ(run.tm.log.waits[0].kind, dos::WaitKind::Pause);
+    EXPECT_EQ(run.script.readScriptKey(), 'q');
   }
 }
 

@@ -6,8 +6,6 @@
 #include <fstream>
 
 #include "platform/code_page_866.h"
-#include "platform/run_time_stop.h"
-#include "shell/run_kestrel.h"
 
 namespace testing_support {
 
@@ -50,18 +48,6 @@ static dos::MachineOptions testOptions(const TempFolder& folder, bool graphics, 
 
 TestMachine::TestMachine(std::string keys, bool graphics, unsigned threads)
     : host(std::move(keys)), machine(testOptions(folder, graphics, threads), host) {}
-
-KestrelRun::KestrelRun(std::string scriptText, std::string keys) : t(std::move(keys)) {
-  script.openText(std::move(scriptText));
-}
-
-int KestrelRun::run() {
-  try {
-    return runKestrel(kestrel);
-  } catch (const dos::RunTimeStop& stop) {
-    return stop.code();
-  }
-}
 
 std::string screenRow(const dos::Console& console, int row) {
   return dos::toUtf8Glyphs(console.rowText(row));

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "shell/kestrel.h"
 
 namespace testing_support {
 
@@ -53,10 +52,14 @@ struct EventLog : dos::MachineObserver {
     std::int64_t startMs, lengthMs;
   };
   explicit EventLog(dos::Machine& m) : machine(m) { m.addObserver(this); }
-  // Each wait keeps a copy of the text screen as it stood then.
+  // Each wait keeps a copy of the text screen as it stood then and, when keepPictures is set,
+  // of the graphics screen's visible RGB (empty while graphics is not shown).
   void waitBegins(dos::WaitKind kind) override {
     waits.push_back({kind, machine.clock.nowMs()});
     screens.push_back(machine.console);
+    if (keepPictures)
+      pictures.push_back(machine.graphics.active() ? machine.graphics.visibleRgb()
+                                                   : std::vector<std::uint8_t>());
   }
   void delayBegins(int ms) override { delays.push_back({ms, machine.console}); }
   void toneSounded(int hz, std::int64_t start, std::int64_t length) override {
@@ -67,8 +70,10 @@ struct EventLog : dos::MachineObserver {
     dos::Console screen;
   };
   dos::Machine& machine;
+  bool keepPictures = false;  // off: a picture is 900 KB
   std::vector<Wait> waits;
   std::vector<dos::Console> screens;
+  std::vector<std::vector<std::uint8_t>> pictures;
   std::vector<Delay> delays;
   std::vector<Tone> tones;
 };
@@ -80,17 +85,6 @@ struct TestMachine {
   ScriptedKeysHost host;
   dos::Machine machine;
   EventLog log{machine};
-};
-
-// kestrel on a test machine, playing a key script given as text.
-struct KestrelRun {
-  explicit KestrelRun(std::string script, std::string keys = {});
-  // Runs the program; the exit status, or the code of a run-time stop.
-  int run();
-  TestMachine t;
-  KeyScript script{t.machine};
-  ProgramState state;
-  Kestrel kestrel{t.machine, script, state};
 };
 
 // Code page 866 text of the screen row (80 characters), as UTF-8.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "platform/run_time_stop.h"
 #include "support/test_machine.h"
@@ -40,6 +41,11 @@ struct BitmapCase {
   // Rows from (x - 1, y - 1): one undrawn pixel on each side shows where the slide ends.
   std::vector<std::string> expected;
 };
+
+// Names the case in failure messages instead of its bytes.
+void PrintTo(const BitmapCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class SlideBitmap : public testing::TestWithParam<BitmapCase> {};
 

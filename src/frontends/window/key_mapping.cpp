@@ -58,8 +58,12 @@ KeyAction keyDownAction(std::int32_t sdlKeyCode, std::uint16_t sdlModifiers) {
       return alt ? KeyAction{KeyAction::ToggleFullScreen, {}} : keys("\r");
     case SDLK_F11:
       return {KeyAction::ToggleFullScreen, {}};
+    // Many desktops take PrtSc for themselves; F12 they leave alone.
     case SDLK_PRINTSCREEN:
+    case SDLK_F12:
       return {KeyAction::SaveScreen, {}};
+    case SDLK_F10:
+      return {KeyAction::ToggleScaling, {}};
     case SDLK_ESCAPE:
       return keys("\x1b");
     case SDLK_BACKSPACE:
@@ -89,7 +93,7 @@ KeyAction keyDownAction(std::int32_t sdlKeyCode, std::uint16_t sdlModifiers) {
     default:
       break;
   }
-  if (key >= SDLK_F1 && key <= SDLK_F10) return extended(kF1 + static_cast<int>(key - SDLK_F1));
+  if (key >= SDLK_F1 && key <= SDLK_F9) return extended(kF1 + static_cast<int>(key - SDLK_F1));
   if ((sdlModifiers & KMOD_NUM) == 0) {
     if (const int code = keypadScanCode(key)) return extended(code);
   }

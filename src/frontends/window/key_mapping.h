@@ -9,7 +9,7 @@
 namespace frontends::window {
 
 struct KeyAction {
-  enum Kind { None, Keys, ToggleFullScreen, SaveScreen };
+  enum Kind { None, Keys, ToggleFullScreen, SaveScreen, ToggleScaling };
   Kind kind = None;
   std::string keys;  // for Keys: the key bytes
   bool operator==(const KeyAction&) const = default;

@@ -29,14 +29,21 @@ void drawTextScreen(const dos::Console& console, Picture& picture) {
   }
 }
 
+void drawGraphicsScreen(const dos::Graphics& graphics, std::uint32_t* pixels, int pitch) {
+  std::uint32_t table[16];
+  for (int c = 0; c < 16; ++c) table[c] = dos::kPaletteRgb[c];
+  table[0] = dos::kPaletteRgb[graphics.GetBkColor() & 15];
+  const std::uint8_t* in = graphics.colorIndices().data();
+  const int width = graphics.width();
+  for (int y = 0; y < graphics.height(); ++y, pixels += pitch, in += width)
+    for (int x = 0; x < width; ++x) pixels[x] = table[in[x] & 15];
+}
+
 void drawGraphicsScreen(const dos::Graphics& graphics, Picture& picture) {
   picture.width = graphics.width();
   picture.height = graphics.height();
-  const std::vector<std::uint8_t> rgb = graphics.visibleRgb();
-  picture.pixels.resize(rgb.size() / 3);
-  for (std::size_t i = 0; i < picture.pixels.size(); ++i)
-    picture.pixels[i] = static_cast<std::uint32_t>(rgb[3 * i]) << 16 |
-                        static_cast<std::uint32_t>(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
+  picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+  drawGraphicsScreen(graphics, picture.pixels.data(), picture.width);
 }
 
 int sourceRow(int row, int sourceHeight, int targetHeight) {

@@ -25,6 +25,9 @@ struct Picture {
 void drawTextScreen(const dos::Console& console, Picture& picture);
 // The graphics screen as a person sees it (colour 0 shows as the background colour).
 void drawGraphicsScreen(const dos::Graphics& graphics, Picture& picture);
+// The same into rows of pixels `pitch` apart (a texture's memory): each colour index through
+// a 16-entry table, nothing allocated.
+void drawGraphicsScreen(const dos::Graphics& graphics, std::uint32_t* pixels, int pitch);
 
 // The source row shown on row `row` of a picture stretched from sourceHeight to targetHeight
 // rows: nearest row, sampled at the row's centre, so every pixel keeps a palette colour.

@@ -1,10 +1,13 @@
 #include "frontends/window/window_display.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -27,6 +30,9 @@ using window::Picture;
 constexpr auto kFrameInterval = std::chrono::microseconds(1000000 / 60);
 constexpr auto kNoticeTime = std::chrono::seconds(5);
 constexpr auto kPumpInterval = std::chrono::milliseconds(4);
+// How long the window manager may take to put its frame round a new window.
+constexpr int kFrameWaits = 20;
+constexpr int kFrameWaitMs = 5;
 // Keys typed ahead and not yet read; the PC's buffer held fifteen.
 constexpr std::size_t kMostPendingKeys = 64;
 constexpr int kSampleRate = 48000;
@@ -56,6 +62,31 @@ int msUntil(Clock::time_point t) {
   return static_cast<int>(std::clamp<long long>(ms, 0, 1 << 30));
 }
 
+// Standard error sent nowhere for the scope, unless wanted: the sound libraries (ALSA above
+// all) write lines of their own there when there is no device.
+class QuietStderr {
+ public:
+  explicit QuietStderr(bool quiet) {
+    if (!quiet) return;
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 }  // namespace
 
 struct WindowDisplay::Impl {
@@ -63,7 +94,12 @@ struct WindowDisplay::Impl {
   ~Impl();
 
   bool open(std::string& reason);
-  void openSound();
+  // The window at the largest size that fits the desktop, centred.
+  void fitToDesktop();
+  // The sound device, opened at the first tone; false when there is none (said once).
+  bool soundReady();
+  // An error, or empty.
+  std::string openSound();
   void handle(const SDL_Event& event);
   void handleKeyDown(const SDL_KeyboardEvent& key);
   void addKeys(const std::string& bytes);
@@ -76,7 +112,14 @@ struct WindowDisplay::Impl {
   std::string title() const;
   void updateTitle();
   void toggleFullScreen();
+  void toggleScaling();
   void saveScreen();
+  void say(std::string text);
+  // The title's message is about the screen it was given on: it goes once another screen
+  // stands (at the next wait after a change), or after its seconds.
+  void dropStaleNotice();
+  // The source picture into the texture, at this whole scale.
+  void updateTexture(bool graphics, int height);
   // Shows the machine if it changed (or the window needs repainting); with paced, only when a
   // frame interval has passed since the last present.
   void present(bool paced);
@@ -90,6 +133,12 @@ struct WindowDisplay::Impl {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int textureHeight = 0;
+  // Filling the window: the frame drawn sharp at a whole scale, smoothed down from there.
+  SDL_Texture* sharp = nullptr;
+  int sharpScale = 0;
+  bool fill = false;
+  bool soundTried = false;
+  bool audioStarted = false;
   SDL_AudioDeviceID audio = 0;
   std::unique_ptr<window::SquareWave> wave;
   bool toneOpen = false;
@@ -100,6 +149,8 @@ struct WindowDisplay::Impl {
   std::string stoppedWhy;  // set once the program has stopped with a non-zero status
   std::string notice;
   Clock::time_point noticeUntil;
+  bool noticeGraphics = false;
+  std::uint64_t noticeVersion = 0;
   std::string shownTitle;
   bool titleChanged = true;
   Clock::time_point lastPump;
@@ -117,7 +168,9 @@ struct WindowDisplay::Impl {
 };
 
 WindowDisplay::Impl::~Impl() {
+  const QuietStderr quiet(audioStarted && !settings.verbose);
   if (audio) SDL_CloseAudioDevice(audio);
+  if (sharp) SDL_DestroyTexture(sharp);
   if (texture) SDL_DestroyTexture(texture);
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
@@ -140,21 +193,15 @@ bool WindowDisplay::Impl::open(std::string& reason) {
     reason = "no graphical display to open a window on";
     return false;
   }
-  // Twice the monitor's 640 x 480 when the desktop has room for it.
-  int scale = 1;
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * window::kFrameWidth &&
-      usable.h >= 2 * window::kFrameHeight + 64)
-    scale = 2;
-  window =
-      SDL_CreateWindow(settings.programName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       window::kFrameWidth * scale, window::kFrameHeight * scale,
-                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window = SDL_CreateWindow(settings.programName.c_str(), SDL_WINDOWPOS_CENTERED,
+                            SDL_WINDOWPOS_CENTERED, window::kFrameWidth, window::kFrameHeight,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!window) {
     reason = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
   SDL_SetWindowMinimumSize(window, window::kFrameWidth / 4, window::kFrameHeight / 4);
+  fitToDesktop();
   renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
@@ -162,13 +209,54 @@ bool WindowDisplay::Impl::open(std::string& reason) {
     return false;
   }
   SDL_StartTextInput();
-  if (!settings.mute) openSound();
+  fill = settings.fill;
   updateTitle();
   return true;
 }
 
-void WindowDisplay::Impl::openSound() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+void WindowDisplay::Impl::fitToDesktop() {
+  // The window manager tells the size of its frame once the window is shown: the window then
+  // takes the largest whole multiple of the monitor that fits the desktop with its frame.
+  SDL_ShowWindow(window);
+  const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+  // The frame comes a moment after the window is shown; without a window manager, never.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  for (int i = 0; i < kFrameWaits; ++i) {
+    SDL_PumpEvents();
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
+      top = left = bottom = right = 0;
+      break;  // this desktop does not tell
+    }
+    if (top + left + bottom + right > 0) break;
+    SDL_Delay(kFrameWaitMs);
+  }
+  const window::WindowSize size =
+      window::firstWindowSize(usable.w, usable.h, left + right, top + bottom);
+  SDL_SetWindowSize(window, size.width, size.height);
+  const int x = usable.x + left + (usable.w - left - right - size.width) / 2;
+  const int y = usable.y + top + (usable.h - top - bottom - size.height) / 2;
+  SDL_SetWindowPosition(window, std::max(x, usable.x + left), std::max(y, usable.y + top));
+  SDL_PumpEvents();
+}
+
+bool WindowDisplay::Impl::soundReady() {
+  // With the virtual clock tones take no real time, and so make no sound.
+  if (settings.mute || !machine || machine->clock.virtualTime()) return false;
+  if (!soundTried) {
+    soundTried = true;
+    const std::string error = openSound();
+    if (!error.empty())
+      std::fprintf(stderr, "%s: no sound (%s)\n", settings.programName.c_str(), error.c_str());
+  }
+  return wave != nullptr;
+}
+
+std::string WindowDisplay::Impl::openSound() {
+  const QuietStderr quiet(!settings.verbose);
+  audioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (!audioStarted) return SDL_GetError();
   SDL_AudioSpec want{};
   want.freq = kSampleRate;
   want.format = AUDIO_S16SYS;
@@ -182,9 +270,10 @@ void WindowDisplay::Impl::openSound() {
   };
   SDL_AudioSpec have{};
   audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (!audio) return;  // a silent window
+  if (!audio) return SDL_GetError();  // a silent window
   wave = std::make_unique<window::SquareWave>(have.freq, kToneAmplitude);
   SDL_PauseAudioDevice(audio, 0);
+  return {};
 }
 
 std::string WindowDisplay::Impl::title() const {
@@ -240,6 +329,9 @@ void WindowDisplay::Impl::handleKeyDown(const SDL_KeyboardEvent& key) {
     case window::KeyAction::SaveScreen:
       if (!key.repeat) saveScreen();
       break;
+    case window::KeyAction::ToggleScaling:
+      if (!key.repeat) toggleScaling();
+      break;
     case window::KeyAction::None:
       break;
   }
@@ -286,6 +378,12 @@ void WindowDisplay::Impl::toggleFullScreen() {
   repaint = true;
 }
 
+void WindowDisplay::Impl::toggleScaling() {
+  fill = !fill;
+  say(fill ? "scaling: fill the window" : "scaling: whole multiples");
+  repaint = true;
+}
+
 void WindowDisplay::Impl::drawSource(Picture& picture) const {
   if (machine->graphics.active()) {
     window::drawGraphicsScreen(machine->graphics, picture);
@@ -303,8 +401,26 @@ void WindowDisplay::Impl::saveScreen() {
   const window::SavedScreen saved = window::saveScreen(folder, settings.programName, picture.width,
                                                        picture.height, window::toRgb(picture));
   const std::string where = ownFolder ? saved.name : folder + "/" + saved.name;
-  notice = saved.name.empty() ? "screen not saved: " + saved.error : "screen saved to " + where;
+  say(saved.name.empty() ? "screen not saved: " + saved.error : "screen saved to " + where);
+}
+
+void WindowDisplay::Impl::say(std::string text) {
+  notice = std::move(text);
   noticeUntil = Clock::now() + kNoticeTime;
+  noticeGraphics = machine && machine->graphics.active();
+  noticeVersion = !machine         ? 0
+                  : noticeGraphics ? machine->graphics.version()
+                                   : machine->console.version();
+  titleChanged = true;
+  updateTitle();
+}
+
+void WindowDisplay::Impl::dropStaleNotice() {
+  if (notice.empty() || !machine) return;
+  const bool graphics = machine->graphics.active();
+  const std::uint64_t version = graphics ? machine->graphics.version() : machine->console.version();
+  if (graphics == noticeGraphics && version == noticeVersion) return;
+  notice.clear();
   titleChanged = true;
   updateTitle();
 }
@@ -316,48 +432,83 @@ bool WindowDisplay::Impl::contentChanged() const {
   return !shownAny || graphics != shownGraphics || version != shownVersion;
 }
 
+void WindowDisplay::Impl::updateTexture(bool graphics, int height) {
+  const int width = window::kFrameWidth;
+  if (!texture || textureHeight != height) {
+    if (texture) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                width, height);
+    textureHeight = height;
+    if (!texture) return;
+  }
+  if (graphics && machine->graphics.width() == width && machine->graphics.height() == height) {
+    // Straight from the framebuffer into the texture's memory.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+    window::drawGraphicsScreen(machine->graphics, static_cast<std::uint32_t*>(pixels),
+                               pitch / static_cast<int>(sizeof(std::uint32_t)));
+    SDL_UnlockTexture(texture);
+    return;
+  }
+  // The text screen's rows are stretched to the frame here, so the renderer only scales by a
+  // whole number; both pictures are kept from frame to frame.
+  drawSource(source);
+  const Picture* shown = &source;
+  if (source.height != height || source.width != width) {
+    window::stretchRows(source, height, stretched);
+    shown = &stretched;
+  }
+  SDL_UpdateTexture(texture, nullptr, shown->pixels.data(),
+                    shown->width * static_cast<int>(sizeof(std::uint32_t)));
+}
+
 void WindowDisplay::Impl::present(bool paced) {
   if (!machine) return;
   if (paced && Clock::now() - lastPresent < kFrameInterval) return;
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-  const window::PictureLayout layout = window::layoutPicture(outputWidth, outputHeight);
+  const window::PictureLayout layout = window::layoutPicture(outputWidth, outputHeight, fill);
   const bool graphics = machine->graphics.active();
-  // The text screen's rows are stretched to the frame here, so the renderer only scales by a
-  // whole number (or shrinks a small window smoothly).
-  const int height =
-      graphics ? machine->graphics.height() : window::kFrameHeight * std::max(layout.scale, 1);
+  const int scale = std::max(layout.scale, 1);
+  const int height = graphics ? machine->graphics.height() : window::kFrameHeight * scale;
   const bool changed = contentChanged() || height != shownTextureHeight;
   if (!changed && !repaint) return;
 
   if (changed) {
-    drawSource(source);
-    const Picture* shown = &source;
-    if (source.height != height) {
-      window::stretchRows(source, height, stretched);
-      shown = &stretched;
-    }
-    if (!texture || textureHeight != shown->height) {
-      if (texture) SDL_DestroyTexture(texture);
-      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                  shown->width, shown->height);
-      textureHeight = shown->height;
-    }
-    if (texture)
-      SDL_UpdateTexture(texture, nullptr, shown->pixels.data(),
-                        shown->width * static_cast<int>(sizeof(std::uint32_t)));
+    updateTexture(graphics, height);
     shownAny = true;
     shownGraphics = graphics;
     shownVersion = graphics ? machine->graphics.version() : machine->console.version();
     shownTextureHeight = height;
   }
-  if (texture)
-    SDL_SetTextureScaleMode(texture,
-                            layout.scale >= 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   const SDL_Rect rect{layout.x, layout.y, layout.width, layout.height};
-  if (texture) SDL_RenderCopy(renderer, texture, nullptr, &rect);
+  const bool exact =
+      layout.width == window::kFrameWidth * scale && layout.height == window::kFrameHeight * scale;
+  if (texture && layout.scale >= 1 && !exact) {
+    // Filling: the frame sharp at the whole scale above, then smoothed down to the window.
+    if (!sharp || sharpScale != scale) {
+      if (sharp) SDL_DestroyTexture(sharp);
+      sharp = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                window::kFrameWidth * scale, window::kFrameHeight * scale);
+      sharpScale = scale;
+    }
+    if (sharp && SDL_SetRenderTarget(renderer, sharp) == 0) {
+      SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+      SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer, nullptr);
+      SDL_SetTextureScaleMode(sharp, SDL_ScaleModeLinear);
+      SDL_RenderCopy(renderer, sharp, nullptr, &rect);
+    } else {
+      SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+      SDL_RenderCopy(renderer, texture, nullptr, &rect);
+    }
+  } else if (texture) {
+    SDL_SetTextureScaleMode(texture, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_RenderCopy(renderer, texture, nullptr, &rect);
+  }
   SDL_RenderPresent(renderer);
   lastPresent = Clock::now();
   repaint = false;
@@ -368,6 +519,7 @@ WindowDisplay::~WindowDisplay() = default;
 
 void WindowDisplay::waitBegins(dos::WaitKind kind) {
   if (kind == dos::WaitKind::Keyboard) impl_->takeKeyboard();
+  impl_->dropStaleNotice();
   impl_->pumpNowAndThen();
   // The last screen is always shown; other waits keep to the frame rate (with the virtual
   // clock a script passes hundreds of them a second). A wait that blocks shows what is
@@ -391,8 +543,7 @@ void WindowDisplay::progress() {
 }
 
 void WindowDisplay::toneOn(int hz) {
-  // With the virtual clock tones take no real time, and so make no sound.
-  if (!impl_->wave || impl_->machine->clock.virtualTime()) return;
+  if (!impl_->soundReady()) return;
   SDL_LockAudioDevice(impl_->audio);
   impl_->wave->start(hz);
   impl_->toneOpen = true;
@@ -402,7 +553,7 @@ void WindowDisplay::toneOn(int hz) {
 void WindowDisplay::toneOff() {}
 
 void WindowDisplay::toneSounded(int hz, std::int64_t, std::int64_t lengthMs) {
-  if (!impl_->wave || impl_->machine->clock.virtualTime()) return;
+  if (!impl_->soundReady()) return;
   SDL_LockAudioDevice(impl_->audio);
   if (impl_->toneOpen) {
     impl_->wave->stop(lengthMs);
@@ -480,14 +631,15 @@ std::string WindowDisplay::title() const {
 void WindowDisplay::holdAfterStop(const std::string& why) {
   Impl& w = *impl_;
   if (w.closed) return;
+  // Keys pressed before the stop do not dismiss what the person has not seen yet; dropped
+  // before the title says to press one, so a key pressed after it is never lost.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
   w.stoppedWhy = why.empty() ? "error" : why;
   w.titleChanged = true;
   w.updateTitle();
   w.repaint = true;
   w.present(false);
-  // Keys pressed before the stop do not dismiss what the person has not seen yet.
-  SDL_PumpEvents();
-  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
   for (SDL_Event event; SDL_WaitEvent(&event);) {
     // A modifier alone (the Alt of Alt+Tab, going to read the terminal) is no key press.
     if (event.type == SDL_KEYDOWN && !isModifierKey(event.key.keysym.sym)) return;

@@ -3,10 +3,11 @@
 //
 // The text screen is drawn from the cells with the 8 x 16 font (640 x 400), the graphics
 // screen from the framebuffer (640 x 480); both fill the 4:3 frame of a monitor, scaled by a
-// whole number where it fits. Alt+Enter or F11 toggle full screen, PrtSc saves the screen as
-// a PNG in the current folder (or the one the settings name). The picture is presented at waits
-// and during delays at most about 60 times a second, never per write. Closing the window ends
-// the program at once.
+// whole number where it fits, or filling the window (F10 switches). Alt+Enter or F11 toggle
+// full screen, F12 or PrtSc save the screen as a PNG in the current folder (or the one the
+// settings name). The picture is presented at waits and during delays at most about 60 times a
+// second, never per write. Closing the window ends the program at once. The sound device is
+// opened at the first tone.
 #pragma once
 
 #include <cstdint>
@@ -78,11 +79,13 @@ struct WindowSettings {
   // Where PrtSc saves, when not the program's current folder (which may not be the user's);
   // the title then says the whole path.
   std::string pictureFolder;
+  bool verbose = false;  // the sound library's messages on standard error
+  bool fill = false;     // the picture fills the window (4:3) instead of whole multiples
 };
 
 // Opens the window, empty until a machine is attached; the reason when no display can be
 // opened (no SDL video, no X server, ...). Sound that cannot be opened is not an error: the
-// window stays silent.
+// window stays silent, and says so in one line on standard error.
 Started<WindowDisplay> openWindowDisplay(const WindowSettings& settings);
 
 }  // namespace frontends

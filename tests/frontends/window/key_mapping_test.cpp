@@ -32,7 +32,7 @@ TEST(WindowKeys, KeysGoingDownGiveThePcCodes) {
       {SDLK_LEFT, KMOD_NONE, extended(75)},
       {SDLK_RIGHT, KMOD_NONE, extended(77)},
       {SDLK_F1, KMOD_NONE, extended(59)},
-      {SDLK_F10, KMOD_NONE, extended(68)},
+      {SDLK_F9, KMOD_NONE, extended(67)},
       {SDLK_HOME, KMOD_NONE, extended(71)},
       {SDLK_PAGEDOWN, KMOD_NONE, extended(81)},
       {SDLK_DELETE, KMOD_NONE, extended(83)},
@@ -55,7 +55,8 @@ TEST(WindowKeys, KeysGoingDownGiveThePcCodes) {
       {SDLK_RETURN, KMOD_RALT, {KeyAction::ToggleFullScreen, {}}},
       {SDLK_F11, KMOD_NONE, {KeyAction::ToggleFullScreen, {}}},
       {SDLK_PRINTSCREEN, KMOD_NONE, {KeyAction::SaveScreen, {}}},
-      {SDLK_F12, KMOD_NONE, {}},
+      {SDLK_F12, KMOD_NONE, {KeyAction::SaveScreen, {}}},
+      {SDLK_F10, KMOD_NONE, {KeyAction::ToggleScaling, {}}},
       {SDLK_LSHIFT, KMOD_LSHIFT, {}},
   };
   for (const Case& c : cases) {

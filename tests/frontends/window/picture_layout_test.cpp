@@ -39,6 +39,46 @@ TEST(WindowPictureLayout, KeepsFourThreeScalingByWholeNumbersWhereTheyFit) {
   }
 }
 
+TEST(WindowPictureLayout, FillTakesTheLargestFourThreeDrawnSharpAtTheNextWholeScale) {
+  struct Case {
+    int w, h;
+    PictureLayout expected;
+  };
+  const Case cases[] = {
+      {900, 700, {0, 12, 900, 675, 2}},   // 1.4: drawn at 2, smoothed down
+      {1280, 960, {0, 0, 1280, 960, 2}},  // a whole multiple stays exact
+      {1300, 1000, {0, 12, 1300, 975, 3}}, {1920, 1080, {240, 0, 1440, 1080, 3}},
+      {400, 300, {0, 0, 400, 300, 0}},  // too small: shrunk, as without fill
+      {0, 480, {0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const PictureLayout got = layoutPicture(c.w, c.h, true);
+    EXPECT_EQ(got, c.expected) << c.w << " x " << c.h << ": got " << got.x << "," << got.y << " "
+                               << got.width << " x " << got.height << " scale " << got.scale;
+  }
+}
+
+TEST(WindowPictureLayout, FirstWindowIsTheLargestWholeMultipleThatFitsWithItsFrame) {
+  using frontends::window::firstWindowSize;
+  using frontends::window::WindowSize;
+  struct Case {
+    int w, h, frameW, frameH;
+    WindowSize expected;
+  };
+  const Case cases[] = {
+      {1280, 1024, 0, 0, {1280, 960}},
+      {1280, 1024 - 27, 2, 38, {640, 480}},  // a panel and a title bar: 2x no longer fits
+      {1920, 1053, 2, 30, {1280, 960}},
+      {3840, 2160, 2, 30, {2560, 1920}},
+      {1400, 990, 0, 0, {1280, 960}},
+      {800, 500, 2, 30, {626, 470}},  // no room for 640 x 480 with its frame: 4:3 as large as fits
+      {100, 100, 0, 0, {160, 120}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(firstWindowSize(c.w, c.h, c.frameW, c.frameH), c.expected)
+        << c.w << " x " << c.h << " frame " << c.frameW << " x " << c.frameH;
+}
+
 TEST(WindowPictureLayout, TextRowsStretchToTheFrameKeepingEveryRowInOrder) {
   using frontends::window::sourceRow;
   for (const int target : {480, 960, 1440, 300}) {

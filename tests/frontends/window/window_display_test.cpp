@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -158,7 +159,7 @@ TEST_F(WindowDisplayTest, KestrelsWindowIsADemonstrationUntilTheKeyboardTakesOve
   EXPECT_EQ(run.readKeys(1), "w");
 }
 
-TEST_F(WindowDisplayTest, PrtScSavesTheScreenUnderANewNameAndSaysSo) {
+TEST_F(WindowDisplayTest, PrtScAndF12SaveTheScreenUnderANewNameAndSaySo) {
   SKIP_WITHOUT_XDOTOOL();
   WindowRun run("window_test_prtsc");
   ASSERT_TRUE(run.window);
@@ -180,18 +181,21 @@ TEST_F(WindowDisplayTest, PrtScSavesTheScreenUnderANewNameAndSaysSo) {
   EXPECT_TRUE(saved->rgb == expected.rgb);
   EXPECT_FALSE(run.window->keyReady());  // PrtSc is no key for the program
 
+  // The next screen: the title's message was about the last one.
   std::int16_t driver = 0, mode = 0;
   run.machine.graphics.InitGraph(driver, mode, "");
   run.machine.graphics.SetColor(dos::LightMagenta);
   run.machine.graphics.Line(10, 10, 600, 400);
   run.machine.waitBegins(dos::WaitKind::Key);
-  ASSERT_TRUE(window_testing::run(
-      "xdotool search --name '^window_test_prtsc - screen saved' windowfocus --sync key Print"));
+  EXPECT_EQ(run.window->title(), "window_test_prtsc");
+  // F12, which desktops leave to the window, saves as well.
+  ASSERT_TRUE(window_testing::run(run.search() + " windowfocus --sync key F12"));
   const fs::path picture = run.folder.path() / "window_test_prtsc-0003.png";
   for (int i = 0; i < 100 && !fs::exists(picture); ++i) run.window->sleepFor(20);
   const auto graphics = window_testing::readPng(picture.string());
   ASSERT_TRUE(graphics);
   EXPECT_TRUE(graphics->rgb == run.machine.graphics.visibleRgb());
+  EXPECT_EQ(run.window->title(), "window_test_prtsc - screen saved to window_test_prtsc-0003.png");
   std::ifstream first(run.folder.path() / "window_test_prtsc-0001.png");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "someone else's");
 }
@@ -314,11 +318,43 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
+TEST_F(WindowDisplayTest, WithoutASoundDeviceOneLineAndNothingFromTheSoundLibrary) {
+  // ALSA on a device that no machine has: what a machine without sound hardware gives.
+  ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+  ScopedEnv device("AUDIODEV", "suite_no_such_device");
+  for (const bool verbose : {false, true}) {
+    testing::internal::CaptureStderr();
+    {
+      WindowRun run(
+          frontends::WindowSettings{"window_test_sound", false, false, {}, verbose, false});
+      ASSERT_TRUE(run.window);
+      run.window->sleepFor(50);
+      // Nothing until the first tone: the viewer, which never sounds one, says nothing.
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+      testing::internal::CaptureStderr();
+      for (int i = 0; i < 3; ++i) {
+        run.machine.clock.toneOn(440);
+        run.machine.clock.delay(10);
+        run.machine.clock.toneOff();
+      }
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (verbose) {
+      // Asked for, the library's own lines come too (which shows this test provokes them).
+      EXPECT_NE(err.find("ALSA"), std::string::npos) << err;
+    } else {
+      EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+      EXPECT_TRUE(err.starts_with("window_test_sound: no sound (")) << err;
+    }
+  }
+}
+
 TEST(WindowDisplayOpen, WithoutADisplayThereIsNoWindowAndTheReasonIsGiven) {
   ScopedEnv display("DISPLAY", ":9999");  // no X server there
   ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
   ScopedEnv driver("SDL_VIDEODRIVER", "x11");
-  const auto window = frontends::openWindowDisplay({"kestrel", true, false, {}});
+  const auto window = frontends::openWindowDisplay({"kestrel", true, false, {}, false, false});
   EXPECT_EQ(window.started, nullptr);
   EXPECT_NE(window.error.find("no window display"), std::string::npos) << window.error;
 }

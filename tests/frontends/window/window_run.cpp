@@ -36,10 +36,8 @@ dos::MachineOptions realTime(const testing_support::TempFolder& folder) {
 
 namespace {
 
-std::unique_ptr<frontends::WindowDisplay> openWindow(const std::string& name, bool demonstration,
-                                                     const std::string& pictureFolder) {
-  frontends::Started<frontends::WindowDisplay> window =
-      frontends::openWindowDisplay({name, demonstration, false, pictureFolder});
+std::unique_ptr<frontends::WindowDisplay> openWindow(const frontends::WindowSettings& settings) {
+  frontends::Started<frontends::WindowDisplay> window = frontends::openWindowDisplay(settings);
   if (!window) ADD_FAILURE() << "no window: " << window.error;
   return std::move(window.started);
 }
@@ -47,10 +45,20 @@ std::unique_ptr<frontends::WindowDisplay> openWindow(const std::string& name, bo
 }  // namespace
 
 WindowRun::WindowRun(std::string programName, bool demonstration, const std::string& pictureFolder)
-    : name(std::move(programName)),
-      window(openWindow(name, demonstration, pictureFolder)),
+    : WindowRun(frontends::WindowSettings{std::move(programName), demonstration, false,
+                                          pictureFolder, false, false}) {}
+
+WindowRun::WindowRun(const frontends::WindowSettings& settings)
+    : name(settings.programName),
+      window(openWindow(settings)),
       machine(realTime(folder), window ? static_cast<dos::Host&>(*window) : noWindow) {
-  if (window) window->attach(machine);
+  if (!window) return;
+  window->attach(machine);
+  // The window opens as large as the screen allows; the tests start from the monitor's size.
+  if (haveProgram("xdotool")) {
+    EXPECT_TRUE(run("xdotool search --name " + quoted("^" + name + "( - |$)") +
+                    " windowmove --sync 0 0 windowsize --sync 640 480"));
+  }
 }
 
 std::string WindowRun::search() const {

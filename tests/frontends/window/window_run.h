@@ -41,6 +41,7 @@ dos::MachineOptions realTime(const testing_support::TempFolder& folder);
 struct WindowRun {
   explicit WindowRun(std::string programName, bool demonstration = false,
                      const std::string& pictureFolder = {});
+  explicit WindowRun(const frontends::WindowSettings& settings);
   // The window's name in X, for xdotool.
   std::string search() const;
   void focus() const;

@@ -29,7 +29,34 @@ bool haveProgram(const std::string& name) {
   return false;
 }
 
-XServer::XServer(int width, int height) {
+namespace {
+
+// Runs openbox quietly in the background, with a command for once it has started; its
+// process id, or -1.
+pid_t spawnWindowManager(const std::string& startupCommand) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+    }
+    ::execlp("openbox", "openbox", "--sm-disable", "--startup", startupCommand.c_str(),
+             static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return pid;
+}
+
+void stop(pid_t pid) {
+  if (pid <= 0) return;
+  ::kill(pid, SIGTERM);
+  ::waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+
+XServer::XServer(int width, int height, bool windowManager) {
   if (const char* d = std::getenv("DISPLAY")) oldDisplay_ = d;
   int fds[2];
   if (::pipe(fds) != 0) {
@@ -74,13 +101,27 @@ XServer::XServer(int width, int height) {
   }
   display_ = ":" + number;
   ::setenv("DISPLAY", display_.c_str(), 1);
+  if (!windowManager) return;
+  // Openbox runs its startup command once it manages windows; a window mapped before may be
+  // missed.
+  const std::filesystem::path started =
+      std::filesystem::temp_directory_path() /
+      ("openbox_started_" + std::to_string(::getpid()) + "_" + number);
+  std::filesystem::remove(started);
+  windowManager_ = spawnWindowManager("touch " + quoted(started.string()));
+  for (int i = 0; i < 400; ++i) {
+    if (std::filesystem::exists(started)) {
+      std::filesystem::remove(started);
+      return;
+    }
+    ::usleep(25000);
+  }
+  error_ = "openbox did not start";
 }
 
 XServer::~XServer() {
-  if (pid_ > 0) {
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-  }
+  stop(windowManager_);
+  stop(pid_);
   if (oldDisplay_) {
     ::setenv("DISPLAY", oldDisplay_->c_str(), 1);
   } else {

@@ -17,10 +17,11 @@ namespace window_testing {
 bool haveProgram(const std::string& name);
 
 // Starts Xvfb on a free display (it picks the number itself) and points DISPLAY at it; stops
-// it and puts DISPLAY back when destroyed.
+// it and puts DISPLAY back when destroyed. With windowManager, openbox runs on it too (for
+// window frames and the desktop's work area), once it has taken the screen.
 class XServer {
  public:
-  XServer(int width, int height);
+  XServer(int width, int height, bool windowManager = false);
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
@@ -30,6 +31,7 @@ class XServer {
 
  private:
   pid_t pid_ = -1;
+  pid_t windowManager_ = -1;
   std::string display_;
   std::string error_;
   std::optional<std::string> oldDisplay_;

@@ -1,0 +1,28 @@
+// The keys of each program and of the displays, kept in one place: --help prints these lists,
+// and the tests hold the README's key table (and any manual page) to them.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace frontends {
+
+struct KeyHelp {
+  std::string_view keys;     // "Up, Down"
+  std::string_view meaning;  // "choose a topic"
+};
+
+// The slide viewer's keyboard.
+std::span<const KeyHelp> viewerKeys();
+// kestrel's keyboard, once its key script has ended (window and terminal only).
+std::span<const KeyHelp> kestrelKeys();
+// The window's own keys, which no program sees.
+std::span<const KeyHelp> windowKeys();
+// The terminal's own keys.
+std::span<const KeyHelp> terminalKeys();
+
+// A titled list for --help: the title line, then "  keys   meaning" lines in two columns.
+std::string keyListText(std::string_view title, std::span<const KeyHelp> keys);
+
+}  // namespace frontends
