@@ -13,6 +13,7 @@ packages=(
   xvfb openbox x11-utils tmux imagemagick xdotool
   clang libclang-rt-14-dev clang-tidy cppcheck clang-format
   dpkg-dev file groff-base
+  emscripten node-acorn nodejs chromium
 )
 if [ -n "${SUITE_EXTRA_PACKAGES:-}" ]; then
   read -r -a extra <<<"$SUITE_EXTRA_PACKAGES"

@@ -59,9 +59,7 @@ while IFS= read -r file; do
 done < <(find src -name '*.cpp' -o -name '*.h' | sort)
 
 echo "clang-tidy: src/ and tools/"
-# The compile commands are gcc's: a gcc-only warning option is no finding of clang's.
-run-clang-tidy -p "$build" -j "$jobs" -quiet -config="{Checks: '$checks', WarningsAsErrors: '*'}" \
-  -extra-arg=-Wno-unknown-warning-option \
+run-clang-tidy -p "$build" -j "$jobs" -quiet -extra-arg=-Wno-unknown-warning-option -config="{Checks: '$checks', WarningsAsErrors: '*'}" \
   -header-filter="($PWD/src|$(realpath "$build")/floors)/.*" "$PWD/(src|tools)/.*\.cpp" 2>&1 |
   sed 's/\x1b\[[0-9;]*m//g' >"$build/clang-tidy.log" || status=1
 if [ $status -ne 0 ] || grep -qE '(warning|error):' "$build/clang-tidy.log"; then

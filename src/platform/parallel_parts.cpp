@@ -72,7 +72,16 @@ void workInParts(std::size_t count, unsigned threads, std::size_t ahead,
       workOne(lock);
     }
   };
-  std::vector<std::jthread> pool;
+  // Joins its threads when it ends (std::jthread, which would, is not in every C++ library).
+  struct Pool {
+    std::vector<std::thread> threads;
+    Pool() = default;
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+    ~Pool() {
+      for (std::thread& t : threads) t.join();
+    }
+  } pool;
   // Declared after the pool, so that it ends first: the workers are told to stop before
   // they are joined, also when handBack throws.
   struct Stop {
@@ -85,7 +94,7 @@ void workInParts(std::size_t count, unsigned threads, std::size_t ahead,
       changed.notify_all();
     }
   } stopAtEnd{m, changed, stop};
-  for (unsigned t = 1; t < threads && t < count; ++t) pool.emplace_back(worker);
+  for (unsigned t = 1; t < threads && t < count; ++t) pool.threads.emplace_back(worker);
   for (std::size_t i = 0; i < count; ++i) {
     std::unique_lock lock(m);
     while (!done[i]) {

@@ -1,7 +1,9 @@
 #include "platform/pascal_numbers.h"
 
-#include <charconv>
+#include <cerrno>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace dos {
 
@@ -70,16 +72,19 @@ bool parsePascalReal(std::string_view t, double& value) {
     if (expDigits == 0) return false;
   }
   if (i != body.size()) return false;
-  double v = 0;
-  const auto r = std::from_chars(body.data(), body.data() + body.size(), v);
-  if (r.ptr != body.data() + body.size()) return false;
-  if (r.ec == std::errc::result_out_of_range) {
+  // strtod rather than std::from_chars, which not every C++ library has for doubles (the
+  // browser's has not); the token is plain digits, '.' and an exponent, and the programs keep
+  // the C locale.
+  const std::string token(body);
+  char* end = nullptr;
+  errno = 0;
+  double v = std::strtod(token.c_str(), &end);
+  if (end != token.c_str() + token.size()) return false;
+  if (errno == ERANGE) {
     // Too small to hold is zero (a token has too few digits for a negative exponent to
     // overflow); too large is a bad number.
     if (!negativeExponent) return false;
     v = 0;
-  } else if (r.ec != std::errc()) {
-    return false;
   }
   value = !t.empty() && t[0] == '-' ? -v : v;
   return true;

@@ -12,10 +12,10 @@
 #include <deque>
 #include <memory>
 
+#include "frontends/screen_picture.h"
 #include "frontends/window/key_mapping.h"
 #include "frontends/window/picture_layout.h"
 #include "frontends/window/screen_file.h"
-#include "frontends/window/screen_picture.h"
 #include "frontends/window/square_wave.h"
 #include "platform/machine.h"
 #include "platform/run_time_stop.h"
@@ -25,7 +25,6 @@ namespace frontends {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using window::Picture;
 
 constexpr auto kFrameInterval = std::chrono::microseconds(1000000 / 60);
 constexpr auto kNoticeTime = std::chrono::seconds(5);
@@ -386,9 +385,9 @@ void WindowDisplay::Impl::toggleScaling() {
 
 void WindowDisplay::Impl::drawSource(Picture& picture) const {
   if (machine->graphics.active()) {
-    window::drawGraphicsScreen(machine->graphics, picture);
+    drawGraphicsScreen(machine->graphics, picture);
   } else {
-    window::drawTextScreen(machine->console, picture);
+    drawTextScreen(machine->console, picture);
   }
 }
 
@@ -399,7 +398,7 @@ void WindowDisplay::Impl::saveScreen() {
   const bool ownFolder = settings.pictureFolder.empty();
   const std::string folder = ownFolder ? machine->files.currentDirectory() : settings.pictureFolder;
   const window::SavedScreen saved = window::saveScreen(folder, settings.programName, picture.width,
-                                                       picture.height, window::toRgb(picture));
+                                                       picture.height, toRgb(picture));
   const std::string where = ownFolder ? saved.name : folder + "/" + saved.name;
   say(saved.name.empty() ? "screen not saved: " + saved.error : "screen saved to " + where);
 }
@@ -446,8 +445,8 @@ void WindowDisplay::Impl::updateTexture(bool graphics, int height) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
-    window::drawGraphicsScreen(machine->graphics, static_cast<std::uint32_t*>(pixels),
-                               pitch / static_cast<int>(sizeof(std::uint32_t)));
+    drawGraphicsScreen(machine->graphics, static_cast<std::uint32_t*>(pixels),
+                       pitch / static_cast<int>(sizeof(std::uint32_t)));
     SDL_UnlockTexture(texture);
     return;
   }
@@ -456,7 +455,7 @@ void WindowDisplay::Impl::updateTexture(bool graphics, int height) {
   drawSource(source);
   const Picture* shown = &source;
   if (source.height != height || source.width != width) {
-    window::stretchRows(source, height, stretched);
+    stretchRows(source, height, stretched);
     shown = &stretched;
   }
   SDL_UpdateTexture(texture, nullptr, shown->pixels.data(),

@@ -5,8 +5,8 @@
 
 #include <set>
 
+#include "frontends/screen_picture.h"
 #include "frontends/window/picture_layout.h"
-#include "frontends/window/screen_picture.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ TEST(WindowPictureLayout, FirstWindowIsTheLargestWholeMultipleThatFitsWithItsFra
 }
 
 TEST(WindowPictureLayout, TextRowsStretchToTheFrameKeepingEveryRowInOrder) {
-  using frontends::window::sourceRow;
+  using frontends::sourceRow;
   for (const int target : {480, 960, 1440, 300}) {
     std::set<int> seen;
     int previous = 0;

@@ -1,5 +1,5 @@
-// The machine's screen as pixels (0x00RRGGBB): the text screen drawn from its cells with the
-// 8 x 16 font, the graphics screen from its framebuffer.
+// The machine's screen as pixels (0x00RRGGBB), as the window and the web page show it: the
+// text screen drawn from its cells with the 8 x 16 font, the graphics screen from its framebuffer.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@ class Console;
 class Graphics;
 }  // namespace dos
 
-namespace frontends::window {
+namespace frontends {
 
 // 80 x 25 cells of 8 x 16 pixels.
 constexpr int kTextPictureWidth = 640;
@@ -38,4 +38,4 @@ void stretchRows(const Picture& source, int targetHeight, Picture& target);
 // 8-bit RGB, three bytes a pixel, for a PNG file.
 std::vector<std::uint8_t> toRgb(const Picture& picture);
 
-}  // namespace frontends::window
+}  // namespace frontends

@@ -1,4 +1,4 @@
-#include "frontends/window/screen_picture.h"
+#include "frontends/screen_picture.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 
-namespace frontends::window {
+namespace frontends {
 
 void drawTextScreen(const dos::Console& console, Picture& picture) {
   picture.width = kTextPictureWidth;
@@ -75,4 +75,4 @@ std::vector<std::uint8_t> toRgb(const Picture& picture) {
   return rgb;
 }
 
-}  // namespace frontends::window
+}  // namespace frontends

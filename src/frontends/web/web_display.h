@@ -1,0 +1,103 @@
+// The web display: the machine shown on a page's canvas, with the browser's keyboard and a
+// square-wave speaker. Plain C++: the browser stays behind WebPage.
+//
+// The picture is always 640 x 480: the graphics screen pixel for pixel, the text screen drawn
+// with the 8 x 16 font and its rows stretched to 480 as a VGA monitor did; the page scales it.
+// It is shown at waits and during delays at most about 60 times a second (at every wait with
+// the virtual clock, where nobody watches the pace), never per write.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontends/screen_picture.h"
+#include "frontends/web/web_keys.h"
+#include "frontends/web/web_page.h"
+#include "platform/host.h"
+#include "platform/machine_observer.h"
+
+namespace dos {
+class Machine;
+}
+
+namespace frontends::web {
+
+constexpr int kPictureWidth = 640;
+constexpr int kPictureHeight = 480;
+
+struct WebSettings {
+  std::string programName;     // "kestrel", "plover_a": the title and the picture files' names
+  bool demonstration = false;  // kestrel: the title says so until the keyboard takes over
+};
+
+class WebDisplay : public dos::MachineObserver, public dos::Host {
+ public:
+  WebDisplay(WebPage& page, WebSettings settings);
+
+  // The machine to show; the display is its host from the start, so it is attached once the
+  // machine is built (and added as its observer by the caller).
+  void attach(dos::Machine& machine);
+
+  // A key went down on the page (see browserKeyAction). Returns what it did, so the page can
+  // keep the keys it did not take.
+  KeyAction::Kind keyDown(std::string_view key, bool ctrl, bool alt);
+  // The "save picture" button, PrtSc and F12: the screen as the machine holds it (the text
+  // screen 640 x 400, the graphics screen 640 x 480), under kestrel-0001.png, kestrel-0002.png...
+  void savePicture();
+
+  // MachineObserver.
+  void waitBegins(dos::WaitKind kind) override;
+  void delayBegins(int ms) override;
+  void toneOn(int hz) override;
+  void toneOff() override;
+  void toneSounded(int hz, std::int64_t startMs, std::int64_t lengthMs) override;
+  // The page shows the end; keys pressed from now on are not kept.
+  void programEnds(int status) override;
+
+  // Host: the page's keyboard. The first call means the program reads the real keyboard
+  // (kestrel: its script is exhausted), and the title stops saying "demonstration".
+  std::optional<std::uint8_t> nextKey() override;
+  bool keyReady() override;
+  void sleepFor(int ms) override;
+
+  std::string title() const;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  void takeKeyboard();
+  void updateTitle();
+  bool contentChanged() const;
+  void present(bool paced);
+  void drawSource(Picture& picture) const;
+  bool virtualClock() const;
+
+  WebPage& page_;
+  WebSettings settings_;
+  dos::Machine* machine_ = nullptr;
+  std::deque<std::uint8_t> keys_;
+  bool keyboardTaken_ = false;
+  bool ended_ = false;
+  std::string shownTitle_;
+  int picturesSaved_ = 0;
+  bool toneOpen_ = false;
+
+  bool shownAny_ = false;
+  bool shownGraphics_ = false;
+  std::uint64_t shownVersion_ = 0;
+  Clock::time_point lastPresent_;
+  Clock::time_point lastYield_;
+  Clock::time_point delayStart_;
+  int delayMs_ = -1;
+  Picture source_, stretched_;
+  std::vector<std::uint8_t> rgba_;
+};
+
+// 8-bit RGBA of a picture, for the canvas.
+void toRgba(const Picture& picture, std::vector<std::uint8_t>& rgba);
+
+}  // namespace frontends::web

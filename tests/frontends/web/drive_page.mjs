@@ -1,0 +1,197 @@
+// Plays a page of the web site in headless Chromium as a person would, and keeps what its
+// canvas showed at every wait. Serves the site from 127.0.0.1 itself, and talks to the
+// browser over the DevTools protocol on a pipe.
+//
+//   node drive_page.mjs SITE PAGE OUT [KEY...]
+//
+// PAGE is a page with its options ("plover_a.html?fast&record"). Each KEY is typed once the
+// program waits for the keyboard again: a character, or a KeyboardEvent key name (ArrowDown,
+// Enter, Escape, F1, F12, ...). Then the page is left until it waits for the keyboard with
+// nothing to do, or the program ends. OUT gets NNNNN.png (the canvas at wait NNNNN),
+// frames.jsonl (each wait's kind and title), page.json (the end, the saved pictures, how
+// long the page took to show its first wait and to take keys) and downloads/ (the pictures it saved).
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+
+const kBrowser = process.env.SUITE_CHROMIUM || '/usr/bin/chromium';
+const kTimeoutMs = 120000;
+const kTypes = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
+};
+// The Windows key codes that Chromium wants with a named key.
+const kKeyCodes = {
+  Enter: 13, Escape: 27, Backspace: 8, Tab: 9, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39,
+  ArrowDown: 40, Home: 36, End: 35, PageUp: 33, PageDown: 34, Insert: 45, Delete: 46,
+  F1: 112, F11: 122, F12: 123,
+};
+
+function fail(message) {
+  console.error('drive_page: ' + message);
+  process.exit(1);
+}
+
+// The site's own files and nothing else.
+function serve(root) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(root, path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Chromium with the DevTools protocol on file descriptors 3 (to it) and 4 (from it): messages
+// are JSON, each ended by a NUL byte.
+function startBrowser(profile) {
+  const args = [
+    '--headless=new', '--remote-debugging-pipe', '--disable-gpu', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--disable-quic', '--disable-extensions', '--mute-audio', '--window-size=800,640',
+    '--user-data-dir=' + profile,
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  args.push('about:blank');
+  const browser = spawn(kBrowser, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+  let log = '';
+  browser.stderr.on('data', (d) => { log = (log + d).slice(-4000); });
+  let nextId = 1, buffered = '';
+  const pending = new Map();
+  const listeners = [];
+  browser.stdio[4].on('data', (chunk) => {
+    buffered += chunk.toString('utf8');
+    let end;
+    while ((end = buffered.indexOf('\0')) >= 0) {
+      const message = JSON.parse(buffered.slice(0, end));
+      buffered = buffered.slice(end + 1);
+      if (message.id && pending.has(message.id)) {
+        const { resolve, reject } = pending.get(message.id);
+        pending.delete(message.id);
+        if (message.error) reject(new Error(JSON.stringify(message.error)));
+        else resolve(message.result);
+      } else if (message.method) {
+        for (const listener of listeners) listener(message);
+      }
+    }
+  });
+  browser.on('exit', (code) => {
+    for (const { reject } of pending.values()) reject(new Error('browser ended (' + code + '): ' + log));
+    pending.clear();
+  });
+  const send = (method, params = {}, sessionId = undefined) => new Promise((resolve, reject) => {
+    const id = nextId++;
+    pending.set(id, { resolve, reject });
+    browser.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
+  });
+  return { browser, send, listeners };
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function keyEvents(key) {
+  const code = kKeyCodes[key];
+  if (code !== undefined) {
+    const down = { type: 'rawKeyDown', key, windowsVirtualKeyCode: code };
+    if (key === 'Enter') Object.assign(down, { type: 'keyDown', text: '\r' });
+    return [down, { type: 'keyUp', key, windowsVirtualKeyCode: code }];
+  }
+  return [{ type: 'keyDown', key, text: key }, { type: 'keyUp', key }];
+}
+
+async function main() {
+  const [site, page, out, ...keys] = process.argv.slice(2);
+  if (!site || !page || !out) fail('usage: drive_page.mjs SITE PAGE OUT [KEY...]');
+  const root = fs.realpathSync(site);
+  fs.mkdirSync(path.join(out, 'downloads'), { recursive: true });
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'suite-chromium-'));
+  const server = await serve(root);
+  const { browser, send } = startBrowser(profile);
+  const deadline = Date.now() + kTimeoutMs;
+  try {
+    await send('Browser.setDownloadBehavior', {
+      behavior: 'allow', downloadPath: path.resolve(out, 'downloads'),
+    });
+    const { targetInfos } = await send('Target.getTargets');
+    const target = targetInfos.find((t) => t.type === 'page');
+    if (!target) fail('the browser has no page');
+    const { sessionId } = await send('Target.attachToTarget', { targetId: target.targetId, flatten: true });
+    const call = (method, params) => send(method, params, sessionId);
+    const evaluate = async (expression) => {
+      const { result, exceptionDetails } = await call('Runtime.evaluate', { expression, returnByValue: true });
+      if (exceptionDetails) throw new Error(expression + ': ' + JSON.stringify(exceptionDetails));
+      return result.value;
+    };
+    await call('Page.enable');
+    const url = `http://127.0.0.1:${server.address().port}/${page}`;
+    const started = Date.now();
+    await call('Page.navigate', { url });
+    const status = () => evaluate(`window.suitePage ? JSON.stringify({waits: suitePage.waits,
+        frames: suitePage.frames.length, ready: suitePage.ready, ended: suitePage.ended,
+        last: suitePage.frames.length ? suitePage.frames[suitePage.frames.length - 1].wait : null})
+        : 'null'`).then(JSON.parse);
+    // The page waits for the keyboard (after `seen` waits), or has ended.
+    let interactiveMs = null, firstWaitMs = null;
+    const waitForKeyboard = async (seen) => {
+      for (;;) {
+        if (Date.now() > deadline) fail('timed out at ' + page);
+        const s = await status();
+        if (s && s.waits > 0 && firstWaitMs === null) firstWaitMs = Date.now() - started;
+        if (s && s.ended) return s;
+        if (s && s.waits > seen && s.last === 'keyboard') {
+          if (interactiveMs === null) interactiveMs = Date.now() - started;
+          return s;
+        }
+        await sleep(20);
+      }
+    };
+    let s = await waitForKeyboard(0);
+    for (const key of keys) {
+      if (s.ended) fail('the program ended before the key ' + key);
+      for (const event of keyEvents(key)) await call('Input.dispatchKeyEvent', event);
+      if (key === 'F12') {
+        // Saving the picture is no wait: let the download finish.
+        await sleep(300);
+        continue;
+      }
+      s = await waitForKeyboard(s.waits);
+    }
+    const frames = await evaluate('suitePage.frames.length');
+    const lines = [];
+    for (let i = 0; i < frames; ++i) {
+      const frame = await evaluate(`suitePage.frames[${i}]`);
+      const png = Buffer.from(frame.picture.replace(/^data:image\/png;base64,/, ''), 'base64');
+      fs.writeFileSync(path.join(out, String(i + 1).padStart(5, '0') + '.png'), png);
+      lines.push(JSON.stringify({ wait: frame.wait, title: frame.title }));
+    }
+    fs.writeFileSync(path.join(out, 'frames.jsonl'), lines.join('\n') + (lines.length ? '\n' : ''));
+    const result = await evaluate(`JSON.stringify({title: suitePage.title, ended: suitePage.ended,
+        saved: suitePage.saved, status: document.getElementById('status').textContent,
+        documentTitle: document.title})`);
+    fs.writeFileSync(path.join(out, 'page.json'),
+                     JSON.stringify({ ...JSON.parse(result), firstWaitMs, interactiveMs }) + '\n');
+  } finally {
+    browser.kill();
+    await once(browser, 'exit').catch(() => {});
+    server.close();
+    // The browser may still be leaving its profile.
+    for (let i = 0; i < 20; ++i) {
+      try {
+        fs.rmSync(profile, { recursive: true, force: true });
+        break;
+      } catch {
+        await sleep(100);
+      }
+    }
+  }
+}
+
+main().catch((error) => fail(error.stack || String(error)));
