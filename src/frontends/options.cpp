@@ -122,7 +122,9 @@ std::string helpText(const std::string& programName, const std::string& descript
   text += "\n" + keyListText("Keys of the terminal:", terminalKeys());
   text +=
       "\nIn a terminal the graphics screen is a sixel image where the terminal says it shows\n"
-      "them, else half-block characters; SUITE_TERMINAL_PICTURES=sixel or =blocks decides.\n";
+      "them, else block characters (quadrants; sextants where the terminal is known to draw\n"
+      "them); SUITE_TERMINAL_PICTURES=sixel, =sextants, =quadrants or =blocks (half blocks)\n"
+      "decides.\n";
   if (afterScript) {
     text +=
         "\nOnce the key script is used up, the keyboard takes over: a key is a key press, and\n"

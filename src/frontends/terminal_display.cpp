@@ -164,6 +164,10 @@ bool TerminalDisplay::drawPicture(std::string& out, const TerminalLayout& layout
   if (fresh) shownBlocks_.clear();
   if (!fresh && layout == lastLayout_ && graphics.version() == pictureVersion_) return false;
   pictureVersion_ = graphics.version();
+  if (choosePictures_) {
+    pictures_ = choosePictures_();
+    choosePictures_ = nullptr;
+  }
   const IndexedPicture picture = pictureOf(graphics);
   const bool pixelsKnown =
       size.xPixels > 0 && size.yPixels > 0 && size.columns > 0 && size.rows > 0;
@@ -187,15 +191,15 @@ bool TerminalDisplay::drawPicture(std::string& out, const TerminalLayout& layout
                                             : 1.0;
   const PictureArea area = fitPicture(layout.columns, 2 * layout.rows, halfCellAspect);
   const int rows = area.height / 2;
-  std::vector<HalfBlock> cells = halfBlocks(picture, area.width, rows);
+  std::vector<BlockCell> cells = blockCells(picture, area.width, rows, glyphsFor(pictures_));
   const bool compare = shownBlocks_.size() == cells.size();
   for (int row = 0; row < rows; ++row) {
     const auto first = static_cast<std::ptrdiff_t>(row) * area.width;
     if (compare && std::equal(cells.begin() + first, cells.begin() + first + area.width,
                               shownBlocks_.begin() + first))
       continue;
-    out += renderHalfBlockRow(&cells[static_cast<std::size_t>(first)], area.width, row + 1,
-                              area.left + 1);
+    out +=
+        renderBlockRow(&cells[static_cast<std::size_t>(first)], area.width, row + 1, area.left + 1);
   }
   shownBlocks_ = std::move(cells);
   return true;

@@ -63,7 +63,7 @@ class TerminalDisplay : public dos::MachineObserver {
   // size: how to learn the terminal's size; by default asked of outFd, 80 x 25 when unknown.
   // pictures: how the graphics screen is drawn.
   TerminalDisplay(dos::Machine& machine, int outFd, TerminalSession* session, SizeQuery size = {},
-                  TerminalPictures pictures = TerminalPictures::HalfBlocks);
+                  TerminalPictures pictures = TerminalPictures::Quadrants);
   ~TerminalDisplay() override;
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
@@ -74,6 +74,12 @@ class TerminalDisplay : public dos::MachineObserver {
   void delayBegins(int ms) override;
   // A long loop goes on: the screen is shown when its frame is due.
   void progress() override;
+
+  // How the pictures are drawn is asked only when the graphics screen first shows (the
+  // question may wait for the terminal's answer); until then, the pictures given.
+  void choosePicturesLater(std::function<TerminalPictures()> choose) {
+    choosePictures_ = std::move(choose);
+  }
 
   // Draws what changed since the last frame, now.
   void present();
@@ -97,6 +103,7 @@ class TerminalDisplay : public dos::MachineObserver {
   SizeQuery size_;
   bool virtualClock_;
   TerminalPictures pictures_;
+  std::function<TerminalPictures()> choosePictures_;
   bool started_ = false;
   bool finished_ = false;
   int writeError_ = 0;  // errno of the write that failed, 0 while the terminal takes output
@@ -108,7 +115,7 @@ class TerminalDisplay : public dos::MachineObserver {
   std::array<std::array<dos::Cell, dos::Console::kColumns>, dos::Console::kRows> shown_{};
   bool graphicsShown_ = false;  // the last frame was the picture
   std::uint64_t pictureVersion_ = 0;
-  std::vector<HalfBlock> shownBlocks_;  // the half-block cells on the terminal
+  std::vector<BlockCell> shownBlocks_;  // the block cells on the terminal
   std::chrono::steady_clock::time_point lastFrame_{};
 };
 

@@ -22,8 +22,10 @@ class TerminalFrontend : public Frontend {
   }
   dos::Host& host() override { return host_; }
   void attach(dos::Machine& machine) override {
-    display_.emplace(machine, STDOUT_FILENO, &session_, TerminalDisplay::SizeQuery{},
-                     chooseTerminalPictures(host_, STDIN_FILENO, STDOUT_FILENO));
+    display_.emplace(machine, STDOUT_FILENO, &session_);
+    // A terminal that does not answer the question costs its wait only once a picture comes.
+    display_->choosePicturesLater(
+        [this] { return chooseTerminalPictures(host_, STDIN_FILENO, STDOUT_FILENO); });
     machine.addObserver(&*display_);
     host_.onResize([this] { display_->present(); });
   }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "platform/code_page_866.h"
 #include "platform/graphics.h"
@@ -36,21 +38,6 @@ Counts countBox(const IndexedPicture& p, Span xs, Span ys) {
   return counts;
 }
 
-std::uint32_t meanInk(const Counts& counts, int background) {
-  long long r = 0, g = 0, b = 0, n = 0;
-  for (int c = 0; c < 16; ++c) {
-    if (c == background || counts[c] == 0) continue;
-    const std::uint32_t rgb = dos::kPaletteRgb[c];
-    r += static_cast<long long>(counts[c]) * ((rgb >> 16) & 255);
-    g += static_cast<long long>(counts[c]) * ((rgb >> 8) & 255);
-    b += static_cast<long long>(counts[c]) * (rgb & 255);
-    n += counts[c];
-  }
-  if (n == 0) return dos::kPaletteRgb[background & 15];
-  const auto mean = [n](long long sum) { return static_cast<std::uint32_t>((sum + n / 2) / n); };
-  return mean(r) << 16 | mean(g) << 8 | mean(b);
-}
-
 int mostInk(const Counts& counts, int background) {
   int best = background & 15;
   int bestCount = 0;
@@ -58,6 +45,129 @@ int mostInk(const Counts& counts, int background) {
     if (c == background || counts[c] <= bestCount) continue;
     best = c;
     bestCount = counts[c];
+  }
+  return best;
+}
+
+// Pixels that belong to a line or a letter rather than to a halftone: a neighbour of their own
+// colour across or down, or one or two along a diagonal (a halftone's dots have none across or
+// down, and four along the diagonals in a checkerboard).
+std::vector<std::uint8_t> linePixels(const IndexedPicture& p) {
+  std::vector<std::uint8_t> line(p.colors.size(), 0);
+  const int w = p.width, h = p.height;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int c = p.at(x, y);
+      const auto same = [&](int dx, int dy) {
+        const int nx = x + dx, ny = y + dy;
+        return nx >= 0 && ny >= 0 && nx < w && ny < h && p.at(nx, ny) == c ? 1 : 0;
+      };
+      bool connected = same(-1, 0) + same(1, 0) + same(0, -1) + same(0, 1) > 0;
+      if (!connected) {
+        const int diagonal = same(-1, -1) + same(1, -1) + same(-1, 1) + same(1, 1);
+        connected = diagonal == 1 || diagonal == 2;
+      }
+      line[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+           static_cast<std::size_t>(x)] = connected ? 1 : 0;
+    }
+  return line;
+}
+
+// How much more a line pixel counts than the paper around it, once the paper is clearly the
+// one colour of the box (from 60 % of it up to full weight at 85 %): a line one pixel thin in
+// a box ten pixels tall then shows at about two thirds of its ink.
+constexpr double kLineWeight = 16.0;
+
+std::uint32_t partColour(const IndexedPicture& p, const std::vector<std::uint8_t>& lines, Span xs,
+                         Span ys) {
+  std::array<int, 16> all{}, line{};
+  for (int y = ys.begin; y < ys.end; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width);
+    for (int x = xs.begin; x < xs.end; ++x) {
+      const std::size_t i = at + static_cast<std::size_t>(x);
+      ++all[p.colors[i] & 15];
+      line[p.colors[i] & 15] += lines[i];
+    }
+  }
+  int total = 0, paper = 0;
+  for (int c = 0; c < 16; ++c) {
+    total += all[c];
+    if (all[c] > all[paper]) paper = c;
+  }
+  if (total == 0) return dos::kPaletteRgb[p.background & 15];
+  const double share = static_cast<double>(all[paper]) / total;
+  const double emphasis = kLineWeight * std::clamp((share - 0.6) / 0.25, 0.0, 1.0);
+  double r = 0, g = 0, b = 0, weights = 0;
+  for (int c = 0; c < 16; ++c) {
+    if (all[c] == 0) continue;
+    const double w = all[c] + (c == paper ? 0.0 : emphasis * line[c]);
+    const std::uint32_t rgb = dos::kPaletteRgb[c];
+    r += w * ((rgb >> 16) & 255);
+    g += w * ((rgb >> 8) & 255);
+    b += w * (rgb & 255);
+    weights += w;
+  }
+  const auto level = [weights](double sum) {
+    return static_cast<std::uint32_t>(std::lround(sum / weights));
+  };
+  return level(r) << 16 | level(g) << 8 | level(b);
+}
+
+int distance(std::uint32_t a, std::uint32_t b) {
+  const int dr = static_cast<int>((a >> 16) & 255) - static_cast<int>((b >> 16) & 255);
+  const int dg = static_cast<int>((a >> 8) & 255) - static_cast<int>((b >> 8) & 255);
+  const int db = static_cast<int>(a & 255) - static_cast<int>(b & 255);
+  return dr * dr + dg * dg + db * db;
+}
+
+std::uint32_t meanOf(const std::uint32_t* parts, int count, int mask, bool set) {
+  int r = 0, g = 0, b = 0, n = 0;
+  for (int k = 0; k < count; ++k) {
+    if (((mask >> k) & 1) != (set ? 1 : 0)) continue;
+    r += static_cast<int>((parts[k] >> 16) & 255);
+    g += static_cast<int>((parts[k] >> 8) & 255);
+    b += static_cast<int>(parts[k] & 255);
+    ++n;
+  }
+  if (n == 0) return 0;
+  const auto mean = [n](int sum) { return static_cast<std::uint32_t>((sum + n / 2) / n); };
+  return mean(r) << 16 | mean(g) << 8 | mean(b);
+}
+
+// The glyph whose set parts are the mask's bits: bit 0 the upper left part, then across and
+// down (quadrants 2 x 2, sextants 2 x 3).
+char32_t glyphOf(int mask, CellGlyphs glyphs) {
+  if (glyphs == CellGlyphs::Quadrants) {
+    static constexpr char32_t kQuadrants[16] = {U' ', U'▘', U'▝', U'▀', U'▖', U'▌', U'▞', U'▛',
+                                                U'▗', U'▚', U'▐', U'▜', U'▄', U'▙', U'▟', U'█'};
+    return kQuadrants[mask & 15];
+  }
+  // U+1FB00 on are the sextants in the order of their masks, without the two halves.
+  if (mask == 0) return U' ';
+  if (mask == 63) return U'█';
+  if (mask == 21) return U'▌';
+  if (mask == 42) return U'▐';
+  return static_cast<char32_t>(0x1FB00 + (mask - 1) - (mask > 21 ? 1 : 0) - (mask > 42 ? 1 : 0));
+}
+
+// The glyph and colours that show the parts with the least error.
+BlockCell bestGlyph(const std::uint32_t* parts, int count, CellGlyphs glyphs) {
+  const int all = (1 << count) - 1;
+  BlockCell best{parts[0], parts[0], U' '};
+  long long bestError = -1;
+  // A mask and its complement are the same cell: the first part is always behind.
+  for (int mask = 0; mask < all; mask += 2) {
+    const std::uint32_t front = meanOf(parts, count, mask, true);
+    const std::uint32_t back = meanOf(parts, count, mask, false);
+    long long error = 0;
+    for (int k = 0; k < count; ++k) error += distance(parts[k], (mask >> k) & 1 ? front : back);
+    if (bestError < 0 || error < bestError) {
+      bestError = error;
+      best = {mask == 0 ? back : front, back, glyphOf(mask, glyphs)};
+      // The fewer parts in front (mostly the ink of a line on its paper).
+      if (2 * std::popcount(static_cast<unsigned>(mask)) > count)
+        best = {back, front, glyphOf(all & ~mask, glyphs)};
+    }
   }
   return best;
 }
@@ -114,49 +224,79 @@ IndexedPicture scalePicture(const IndexedPicture& picture, int width, int height
   return out;
 }
 
-std::vector<HalfBlock> halfBlocks(const IndexedPicture& picture, int columns, int rows) {
-  std::vector<HalfBlock> cells(static_cast<std::size_t>(std::max(columns, 0)) *
-                               static_cast<std::size_t>(std::max(rows, 0)));
+std::vector<BlockCell> blockCells(const IndexedPicture& picture, int columns, int rows,
+                                  CellGlyphs glyphs) {
+  columns = std::max(columns, 0);
+  rows = std::max(rows, 0);
+  std::vector<BlockCell> cells(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
   if (picture.width <= 0 || picture.height <= 0) return cells;
+  const int across = glyphs == CellGlyphs::Halves ? 1 : 2;
+  const int down = glyphs == CellGlyphs::Sextants ? 3 : 2;
+  const std::vector<std::uint8_t> lines = linePixels(picture);
+  std::array<std::uint32_t, 6> parts{};
   for (int row = 0; row < rows; ++row) {
-    const Span upper = spanOf(2 * row, 2 * rows, picture.height);
-    const Span lower = spanOf(2 * row + 1, 2 * rows, picture.height);
     for (int column = 0; column < columns; ++column) {
-      const Span xs = spanOf(column, columns, picture.width);
-      HalfBlock& cell = cells[static_cast<std::size_t>(row) * columns + column];
-      cell.upper = meanInk(countBox(picture, xs, upper), picture.background);
-      cell.lower = meanInk(countBox(picture, xs, lower), picture.background);
+      for (int j = 0; j < down; ++j) {
+        const Span ys = spanOf(row * down + j, rows * down, picture.height);
+        for (int i = 0; i < across; ++i) {
+          const Span xs = spanOf(column * across + i, columns * across, picture.width);
+          parts[static_cast<std::size_t>(j * across + i)] = partColour(picture, lines, xs, ys);
+        }
+      }
+      BlockCell& cell = cells[static_cast<std::size_t>(row) * columns + column];
+      if (glyphs == CellGlyphs::Halves) {
+        cell = {parts[0], parts[1], U'▀'};
+      } else {
+        cell = bestGlyph(parts.data(), across * down, glyphs);
+      }
     }
   }
   return cells;
 }
 
-std::string renderHalfBlockRow(const HalfBlock* cells, int count, int row, int column) {
+std::vector<HalfBlock> halfBlocks(const IndexedPicture& picture, int columns, int rows) {
+  const std::vector<BlockCell> cells = blockCells(picture, columns, rows, CellGlyphs::Halves);
+  std::vector<HalfBlock> halves(cells.size());
+  for (std::size_t i = 0; i < cells.size(); ++i) halves[i] = {cells[i].front, cells[i].back};
+  return halves;
+}
+
+std::string renderBlockRow(const BlockCell* cells, int count, int row, int column) {
   char move[24];
   std::snprintf(move, sizeof move, "\x1b[%d;%dH", row, column);
   std::string out = move;
   constexpr std::uint32_t kNone = 0xFFFFFFFFu;
   std::uint32_t front = kNone, back = kNone;
   for (int i = 0; i < count; ++i) {
-    const HalfBlock& c = cells[i];
-    if (c.upper != front || c.lower != back) {
+    const BlockCell& c = cells[i];
+    // A blank shows only its back colour: the front one stays as it was.
+    const bool blank = c.glyph == U' ';
+    const bool newFront = !blank && c.front != front;
+    if (newFront || c.back != back) {
       out += "\x1b[";
-      if (c.upper != front) {
+      if (newFront) {
         out += "38;2;";
-        appendRgb(out, c.upper);
+        appendRgb(out, c.front);
+        front = c.front;
       }
-      if (c.lower != back) {
-        if (c.upper != front) out += ';';
+      if (c.back != back) {
+        if (newFront) out += ';';
         out += "48;2;";
-        appendRgb(out, c.lower);
+        appendRgb(out, c.back);
+        back = c.back;
       }
       out += 'm';
-      front = c.upper;
-      back = c.lower;
     }
-    dos::appendUtf8(out, U'▀');
+    dos::appendUtf8(out, c.glyph);
   }
   return out;
+}
+
+std::string renderHalfBlockRow(const HalfBlock* cells, int count, int row, int column) {
+  std::vector<BlockCell> blocks(static_cast<std::size_t>(std::max(count, 0)));
+  for (std::size_t i = 0; i < blocks.size(); ++i)
+    blocks[i] = {cells[i].upper, cells[i].lower, U'▀'};
+  return renderBlockRow(blocks.data(), count, row, column);
 }
 
 }  // namespace frontends

@@ -1,6 +1,6 @@
 // The graphics screen as a terminal can show it: the picture of 16 colours scaled to the
-// terminal's cells (two pixels a cell, "▀" with the upper pixel in front and the lower one
-// behind, in 24-bit colour) or to its pixels (for sixel images).
+// terminal's cells (block glyphs of two, four or six parts, in 24-bit colour) or to its pixels
+// (for sixel images).
 #pragma once
 
 #include <cstddef>
@@ -49,14 +49,33 @@ struct HalfBlock {
   bool operator==(const HalfBlock&) const = default;
 };
 
-// The picture scaled to columns x rows cells (so 2 x rows pixels down), row by row. Each
-// half cell stands for a box of the picture and shows the mean colour of the box's ink, the
-// background only where the box has none: a line one pixel thin keeps its full colour, and a
-// halftone of two inks blends as it does from afar.
+// The finer glyphs a cell can show: halves ("▀"), quadrants ("▖▝▞▙..."), or sextants (2 x 3,
+// the legacy computing block of Unicode, which fewer fonts have).
+enum class CellGlyphs { Halves, Quadrants, Sextants };
+
+// One terminal cell: a glyph of the set, its parts that are set in front, the rest behind.
+struct BlockCell {
+  std::uint32_t front = 0, back = 0;  // 0xRRGGBB
+  char32_t glyph = U'▀';
+  bool operator==(const BlockCell&) const = default;
+};
+
+// The picture scaled to columns x rows cells (each split into the set's parts), row by row.
+// Each part stands for a box of the picture and shows the mean colour of the box, with the
+// pixels of lines and letters weighted up where they are few among one other colour: a line
+// one pixel thin stays nearer its ink than its paper, while a halftone's scattered dots blend
+// as they do from afar. Each cell then takes the glyph and the two colours that show its
+// parts best.
+std::vector<BlockCell> blockCells(const IndexedPicture& picture, int columns, int rows,
+                                  CellGlyphs glyphs);
+
+// The same as half cells: the upper and lower part of each cell.
 std::vector<HalfBlock> halfBlocks(const IndexedPicture& picture, int columns, int rows);
 
 // Terminal output for count cells from terminal position (row, column), 1-based: the colours
-// where they change and "▀" for each cell.
+// where they change and each cell's glyph.
+std::string renderBlockRow(const BlockCell* cells, int count, int row, int column);
+// The same for half cells ("▀", the upper pixel in front).
 std::string renderHalfBlockRow(const HalfBlock* cells, int count, int row, int column);
 
 }  // namespace frontends

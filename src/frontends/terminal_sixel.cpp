@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "frontends/terminal_host.h"
 #include "platform/graphics.h"
@@ -78,6 +79,8 @@ std::string encodeSixel(const IndexedPicture& picture) {
 std::optional<TerminalPictures> picturesFromSetting(const char* value) {
   if (value == nullptr) return std::nullopt;
   if (std::strcmp(value, "sixel") == 0) return TerminalPictures::Sixel;
+  if (std::strcmp(value, "sextants") == 0) return TerminalPictures::Sextants;
+  if (std::strcmp(value, "quadrants") == 0) return TerminalPictures::Quadrants;
   if (std::strcmp(value, "blocks") == 0) return TerminalPictures::HalfBlocks;
   return std::nullopt;
 }
@@ -105,12 +108,32 @@ bool attributesHaveSixel(std::string_view params) {
   return false;
 }
 
+CellGlyphs glyphsFor(TerminalPictures pictures) {
+  switch (pictures) {
+    case TerminalPictures::HalfBlocks:
+      return CellGlyphs::Halves;
+    case TerminalPictures::Sextants:
+      return CellGlyphs::Sextants;
+    default:
+      return CellGlyphs::Quadrants;
+  }
+}
+
+TerminalPictures blocksOfTerminal(const char* term, const char* termProgram) {
+  const std::string_view t = term ? term : "";
+  const std::string_view program = termProgram ? termProgram : "";
+  if (t == "xterm-kitty" || t.starts_with("foot") || t == "wezterm" || program == "WezTerm")
+    return TerminalPictures::Sextants;
+  return TerminalPictures::Quadrants;
+}
+
 TerminalPictures chooseTerminalPictures(TerminalHost& host, int inFd, int outFd) {
   if (auto chosen = picturesFromSetting(std::getenv(kTerminalPicturesVariable))) return *chosen;
-  if (!::isatty(inFd) || !::isatty(outFd)) return TerminalPictures::HalfBlocks;
+  const TerminalPictures blocks =
+      blocksOfTerminal(std::getenv("TERM"), std::getenv("TERM_PROGRAM"));
+  if (!::isatty(inFd) || !::isatty(outFd)) return blocks;
   const auto params = host.askDeviceAttributes(outFd, kDeviceAttributesTimeoutMs);
-  return params && attributesHaveSixel(*params) ? TerminalPictures::Sixel
-                                                : TerminalPictures::HalfBlocks;
+  return params && attributesHaveSixel(*params) ? TerminalPictures::Sixel : blocks;
 }
 
 }  // namespace frontends

@@ -131,13 +131,23 @@ TEST(TerminalDisplay, RedrawsOnlyRowsThatChanged) {
 TEST(TerminalDisplay, PictureAsHalfBlocksWhileGraphicsIsOn) {
   testing_support::TestMachine t;
   Capture out;
-  frontends::TerminalDisplay display(t.machine, out.fd(), nullptr, [] {
-    return TerminalSize{80, 26};
+  frontends::TerminalDisplay display(
+      t.machine, out.fd(), nullptr,
+      [] {
+        return TerminalSize{80, 26};
+      },
+      frontends::TerminalPictures::Quadrants);
+  // How pictures are drawn is asked once the first picture comes, not before.
+  int asked = 0;
+  display.choosePicturesLater([&asked] {
+    ++asked;
+    return frontends::TerminalPictures::HalfBlocks;
   });
   t.machine.addObserver(&display);
   t.machine.console.write("text"_dos);
   t.machine.waitBegins(dos::WaitKind::Keyboard);
   out.taken();
+  EXPECT_EQ(asked, 0);
 
   std::int16_t driver = 0, mode = 0;
   t.machine.graphics.InitGraph(driver, mode, "");
@@ -146,21 +156,27 @@ TEST(TerminalDisplay, PictureAsHalfBlocksWhileGraphicsIsOn) {
   t.machine.graphics.Line(0, 0, 639, 0);  // one pixel thin, in the first half row
   t.machine.waitBegins(dos::WaitKind::Keyboard);
   std::string frame = out.taken();
-  // A clear screen, then 26 rows of 69 cells from column 6: yellow over blue.
+  EXPECT_EQ(asked, 1);
+  // A clear screen, then 26 rows of 69 cells from column 6: the thin yellow line, nearer
+  // yellow than the blue around it, over blue.
   EXPECT_EQ(frame.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
-  EXPECT_NE(frame.find("\x1b[1;6H\x1b[38;2;255;255;85;48;2;0;0;170m" +
-                       [] {
-                         std::string s;
-                         for (int i = 0; i < 69; ++i) s += "▀";
-                         return s;
-                       }()),
-            std::string::npos);
+  const std::size_t first = frame.find("\x1b[1;6H\x1b[38;2;");
+  ASSERT_NE(first, std::string::npos);
+  int r = 0, g = 0, b = 0;
+  ASSERT_EQ(std::sscanf(frame.c_str() + first + 13, "%d;%d;%d;48;2;0;0;170m", &r, &g, &b), 3);
+  EXPECT_GT(r, 0x80);
+  EXPECT_GT(g, 0x80);
+  EXPECT_LT(b, 0x80);
+  std::string row = "48;2;0;0;170m";
+  for (int i = 0; i < 69; ++i) row += "▀";
+  EXPECT_NE(frame.find(row, first), std::string::npos);
   EXPECT_NE(frame.find("\x1b[26;6H"), std::string::npos);
   EXPECT_EQ(frame.find("text"), std::string::npos);
 
   t.machine.graphics.PutPixel(320, 235, 15);  // the lower half of row 13 only
   t.machine.waitBegins(dos::WaitKind::Keyboard);
   frame = out.taken();
+  EXPECT_EQ(asked, 1);
   EXPECT_NE(frame.find("\x1b[13;6H"), std::string::npos);
   EXPECT_EQ(frame.find("\x1b[12;6H"), std::string::npos);
   EXPECT_EQ(frame.find("\x1b[14;6H"), std::string::npos);

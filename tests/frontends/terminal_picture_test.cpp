@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frontends/terminal_sixel.h"
+#include "platform/graphics.h"
 
 namespace {
 
@@ -20,31 +21,119 @@ IndexedPicture picture(int width, int height, int background,
   return p;
 }
 
-TEST(TerminalPicture, HalfBlocksKeepThinLinesAndBlendHalftones) {
-  // Two cells of 4 x 2 pixels per half: one pixel of a line, nothing, a red and green
-  // halftone, and a yellow box with a white pixel. Blue is the background.
-  const IndexedPicture p = picture(8, 4, 1,
-                                   {{1, 1, 1, 1, 1, 1, 1, 1},
-                                    {1, 1, 14, 1, 1, 1, 1, 1},
-                                    {4, 2, 4, 2, 14, 14, 1, 1},
-                                    {2, 4, 2, 4, 14, 15, 1, 1}});
-  const std::vector<HalfBlock> cells = frontends::halfBlocks(p, 2, 1);
-  ASSERT_EQ(cells.size(), 2u);
-  EXPECT_EQ(cells[0], (HalfBlock{0xFFFF55, 0x555500}));  // the line in full, the mean of the dots
-  EXPECT_EQ(cells[1], (HalfBlock{0x0000AA, 0xFFFF80}));  // background; ink only, blue left out
-  EXPECT_EQ(frontends::renderHalfBlockRow(cells.data(), 2, 3, 7),
-            "\x1b[3;7H\x1b[38;2;255;255;85;48;2;85;85;0m▀\x1b[38;2;0;0;170;48;2;255;255;128m▀");
-  // Same colours again: no colour codes between the cells.
-  const HalfBlock same[2] = {cells[0], cells[0]};
-  EXPECT_EQ(frontends::renderHalfBlockRow(same, 2, 1, 1),
-            "\x1b[1;1H\x1b[38;2;255;255;85;48;2;85;85;0m▀▀");
+int distance(std::uint32_t a, std::uint32_t b) {
+  int d = 0;
+  for (const int shift : {16, 8, 0}) {
+    const int x = static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255);
+    d += x * x;
+  }
+  return d;
+}
 
+// A picture of w x h in one colour with the pixels that draw() sets in another.
+template <class Draw>
+IndexedPicture filled(int w, int h, int paper, int ink, Draw draw) {
+  IndexedPicture p;
+  p.width = w;
+  p.height = h;
+  p.background = paper;
+  p.colors.assign(static_cast<std::size_t>(w) * h, static_cast<std::uint8_t>(paper));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (draw(x, y))
+        p.colors[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint8_t>(ink);
+  return p;
+}
+
+TEST(TerminalPicture, ThinLinesStayNearTheirInkWhileHalftonesBlend) {
+  const std::uint32_t red = dos::kPaletteRgb[12], white = dos::kPaletteRgb[15];
+  const std::uint32_t blue = dos::kPaletteRgb[1];
+  // Each case: one half cell of 10 x 10 pixels.
+  const struct {
+    const char* what;
+    IndexedPicture picture;
+  } lines[] = {
+      {"a line across", filled(10, 20, 15, 12, [](int, int y) { return y == 4; })},
+      {"a line down", filled(10, 20, 15, 12, [](int x, int y) { return x == 7 && y < 10; })},
+      {"a diagonal", filled(10, 20, 15, 12, [](int x, int y) { return x == y; })},
+  };
+  for (const auto& c : lines) {
+    const HalfBlock cell = frontends::halfBlocks(c.picture, 1, 1)[0];
+    EXPECT_LT(distance(cell.upper, red), distance(cell.upper, white)) << c.what;
+  }
+  // Red lines on white paper with a blue background elsewhere: the paper is the white.
+  const HalfBlock onPaper =
+      frontends::halfBlocks(filled(10, 20, 15, 12, [](int, int y) { return y == 4; }), 1, 1)[0];
+  EXPECT_EQ(onPaper.lower, white);
+
+  // A checkerboard, and scattered dots: the plain mean, as the eye sees them from afar.
+  const HalfBlock checker = frontends::halfBlocks(
+      filled(10, 20, 1, 15, [](int x, int y) { return (x + y) % 2 == 0; }), 1, 1)[0];
+  EXPECT_EQ(checker.upper, 0x8080D5u);
+  const HalfBlock dots = frontends::halfBlocks(
+      filled(9, 18, 1, 15, [](int x, int y) { return x % 3 == 1 && y % 3 == 1; }), 1, 1)[0];
+  EXPECT_EQ(dots.upper, 0x1C1CB3u);  // one white pixel in nine
+  EXPECT_NE(dots.upper, blue);
+
+  EXPECT_EQ(frontends::renderHalfBlockRow(&checker, 1, 3, 7),
+            "\x1b[3;7H\x1b[38;2;128;128;213;48;2;128;128;213m▀");
+  // Same colours again: no colour codes between the cells.
+  const HalfBlock same[2] = {checker, checker};
+  EXPECT_EQ(frontends::renderHalfBlockRow(same, 2, 1, 1),
+            "\x1b[1;1H\x1b[38;2;128;128;213;48;2;128;128;213m▀▀");
   // Made larger, every pixel is repeated.
   const std::vector<HalfBlock> large =
       frontends::halfBlocks(picture(2, 2, 0, {{4, 0}, {0, 2}}), 4, 2);
   EXPECT_EQ(large[0], (HalfBlock{0xAA0000, 0xAA0000}));
   EXPECT_EQ(large[3], (HalfBlock{0x000000, 0x000000}));
   EXPECT_EQ(large[6], (HalfBlock{0x00AA00, 0x00AA00}));
+}
+
+TEST(TerminalPicture, QuadrantsAndSextantsTakeTheGlyphThatFitsTheParts) {
+  using frontends::BlockCell;
+  using frontends::CellGlyphs;
+  const std::uint32_t green = dos::kPaletteRgb[2], white = dos::kPaletteRgb[15];
+  // 6 x 6 pixels, one cell: parts of 3 x 3 (quadrants) or 3 x 2 (sextants).
+  const struct {
+    const char* what;
+    IndexedPicture picture;
+    CellGlyphs glyphs;
+    BlockCell expected;
+  } cases[] = {
+      {"left half",
+       filled(6, 6, 15, 2, [](int x, int) { return x < 3; }),
+       CellGlyphs::Quadrants,
+       {white, green, U'▐'}},
+      {"lower right",
+       filled(6, 6, 15, 2, [](int x, int y) { return x >= 3 && y >= 3; }),
+       CellGlyphs::Quadrants,
+       {green, white, U'▗'}},
+      {"paper only",
+       filled(6, 6, 15, 2, [](int, int) { return false; }),
+       CellGlyphs::Quadrants,
+       {white, white, U' '}},
+      {"left half",
+       filled(6, 6, 15, 2, [](int x, int) { return x < 3; }),
+       CellGlyphs::Sextants,
+       {white, green, U'▐'}},
+      {"top third",
+       filled(6, 6, 15, 2, [](int, int y) { return y < 2; }),
+       CellGlyphs::Sextants,
+       {green, white, U'\U0001FB02'}},
+      {"all but the upper left",
+       filled(6, 6, 15, 2, [](int x, int y) { return x >= 3 || y >= 2; }),
+       CellGlyphs::Sextants,
+       {white, green, U'\U0001FB00'}},
+  };
+  for (const auto& c : cases) {
+    const BlockCell got = frontends::blockCells(c.picture, 1, 1, c.glyphs)[0];
+    EXPECT_EQ(got, c.expected) << c.what << ": " << std::hex << got.front << "/" << got.back << " "
+                               << static_cast<std::uint32_t>(got.glyph);
+  }
+  // A blank shows its back colour only.
+  const BlockCell row[2] = {{green, white, U'▌'}, {0x123456, white, U' '}};
+  EXPECT_EQ(frontends::renderBlockRow(row, 2, 2, 1),
+            "\x1b[2;1H\x1b[38;2;0;170;0;48;2;255;255;255m▌ ");
 }
 
 TEST(TerminalPicture, FitKeepsFourToThree) {
@@ -107,6 +196,17 @@ TEST(TerminalSixel, DeviceAttributesAndTheOverride) {
     EXPECT_EQ(frontends::attributesHaveSixel(c.params), c.sixel) << c.params;
   EXPECT_EQ(frontends::picturesFromSetting("sixel"), frontends::TerminalPictures::Sixel);
   EXPECT_EQ(frontends::picturesFromSetting("blocks"), frontends::TerminalPictures::HalfBlocks);
+  EXPECT_EQ(frontends::picturesFromSetting("quadrants"), frontends::TerminalPictures::Quadrants);
+  EXPECT_EQ(frontends::picturesFromSetting("sextants"), frontends::TerminalPictures::Sextants);
+  // Without the override and an answer: sextants only where the terminal is known to draw them.
+  EXPECT_EQ(frontends::blocksOfTerminal("xterm-kitty", nullptr),
+            frontends::TerminalPictures::Sextants);
+  EXPECT_EQ(frontends::blocksOfTerminal("foot", nullptr), frontends::TerminalPictures::Sextants);
+  EXPECT_EQ(frontends::blocksOfTerminal("xterm-256color", "WezTerm"),
+            frontends::TerminalPictures::Sextants);
+  EXPECT_EQ(frontends::blocksOfTerminal("xterm-256color", nullptr),
+            frontends::TerminalPictures::Quadrants);
+  EXPECT_EQ(frontends::blocksOfTerminal(nullptr, nullptr), frontends::TerminalPictures::Quadrants);
   EXPECT_EQ(frontends::picturesFromSetting(""), std::nullopt);
   EXPECT_EQ(frontends::picturesFromSetting("auto"), std::nullopt);
   EXPECT_EQ(frontends::picturesFromSetting(nullptr), std::nullopt);

@@ -321,6 +321,21 @@ TEST(TerminalInTmux, PictureAsHalfBlocksThenTheTextScreenAgain) {
     }
   }
   EXPECT_EQ(wrong, 0);
+  // The slide's middle line (screen row 33), one pixel thin in a half cell nine pixels tall,
+  // stays nearer its ink (light red) than its paper (white).
+  const auto distance = [](std::uint32_t a, std::uint32_t b) {
+    int d = 0;
+    for (const int shift : {16, 8, 0}) {
+      const int x = static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255);
+      d += x * x;
+    }
+    return d;
+  };
+  for (const int column : {1, 2, 4, 5}) {
+    const std::uint32_t lower = got[1][static_cast<std::size_t>(column)].colours.lower;
+    EXPECT_LT(distance(lower, dos::kPaletteRgb[12]), distance(lower, dos::kPaletteRgb[15]))
+        << "cell " << 6 + column << ",2: " << std::hex << lower;
+  }
 
   // Back on the text screen: all of it again, no half-block left.
   tmux.sendKeys("Space Space Space Space");

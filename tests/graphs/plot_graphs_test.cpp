@@ -166,7 +166,8 @@ TEST(PlotGraphs, FromTheMenuToTheMenu) {
   ASSERT_GE(goAhead, 0);
   const auto& g = run.at(goAhead);
   EXPECT_EQ(g[static_cast<std::size_t>(r2 - 3)], "<PrtScr> - копия экpана");
-  auto line = [&](int offset) { return g[static_cast<std::size_t>(r2 - 1 + offset)]; };
+  // (r2 by value: clang 14 captures no structured binding)
+  auto line = [&g, r2 = r2](int offset) { return g[static_cast<std::size_t>(r2 - 1 + offset)]; };
   EXPECT_EQ(line(-6), "Теперь 10 максимальных значений");
   EXPECT_EQ(line(-5), "по умоланию (<ENTER>)");
   EXPECT_EQ(line(-4),
