@@ -1,21 +1,27 @@
-// The graph driver on a large result file: building the table of records, and drawing a
-// graph of it with the virtual clock, against a plain line count of the same file.
+// The graph driver on a large result file: building the table of records (on every core and
+// on one), a second visit, the field driver's scan of the same file, drawing a graph of it
+// with the virtual clock, and the whole graph run as a process; against cat and wc -l of the
+// same file in the same run (scripts/bench.sh prints the ratios of the medians).
 //
 // The file (1,000,000 records, about 650 MB, unless GRAPHS_BENCH_RECORDS says otherwise) is
 // written once into a temporary folder and removed at the end; GRAPHS_BENCH_FILE names an
 // existing result file to use instead (made with tools/make_result_file).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <malloc.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "../tools/make_result_file/result_file_generator.h"
+#include "fields/plot_fields.h"
 #include "graphs/build_record_table.h"
 #include "graphs/graph_engine.h"
 #include "graphs/result_file.h"
@@ -93,11 +99,38 @@ struct Session {
   }
 };
 
-long maxRssKb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
+// The peak of the memory that the process has taken from the heap (not the mapped file, not
+// pages the allocator keeps from earlier runs), sampled every millisecond while it lives: the
+// growth that one run causes.
+class HeapPeak {
+ public:
+  HeapPeak() : start_(now()), peak_(start_) {
+    sampler_ = std::jthread([this](std::stop_token stop) {
+      while (!stop.stop_requested()) {
+        const long n = now();
+        if (n > peak_) peak_ = n;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+  }
+  // Bytes above the start.
+  double growth() {
+    sampler_.request_stop();
+    sampler_.join();
+    const long n = now();
+    if (n > peak_) peak_ = n;
+    return static_cast<double>(peak_ - start_);
+  }
+  static long now() {
+    const struct mallinfo2 m = ::mallinfo2();
+    return static_cast<long>(m.uordblks + m.hblkhd);
+  }
+
+ private:
+  long start_;
+  std::atomic<long> peak_;
+  std::jthread sampler_;
+};
 
 // What wc -l does: large blocks, count the line feeds.
 void BM_CountLines(benchmark::State& st) {
@@ -117,6 +150,15 @@ void BM_CountLines(benchmark::State& st) {
 }
 BENCHMARK(BM_CountLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The cat program on the same file.
+void BM_CatProgram(benchmark::State& st) {
+  const std::string command = "cat '" + bigFile().file.string() + "' > /dev/null";
+  for (auto _ : st)
+    if (std::system(command.c_str()) != 0) st.SkipWithError("cat failed");
+  st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * bigFile().bytes));
+}
+BENCHMARK(BM_CatProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The wc program itself on the same file.
 void BM_WcProgram(benchmark::State& st) {
   const std::string command = "wc -l '" + bigFile().file.string() + "' > /dev/null";
@@ -126,25 +168,27 @@ void BM_WcProgram(benchmark::State& st) {
 }
 BENCHMARK(BM_WcProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+double tableBytes(std::size_t records) {
+  const std::size_t blocks =
+      (records + RecordTable::kBlockRecords - 1) / RecordTable::kBlockRecords;
+  return static_cast<double>(blocks * RecordTable::kBlockRecords * sizeof(TableRecord));
+}
+
 void BM_BuildRecordTable(benchmark::State& st) {
   const BigFile& f = bigFile();
-  const long rssBefore = maxRssKb();
-  std::size_t records = 0, blocks = 0;
+  std::size_t records = 0;
+  double growth = 0;
   for (auto _ : st) {
+    HeapPeak peak;
     Session s(static_cast<unsigned>(st.range(0)));
     if (!s.build()) st.SkipWithError("the table could not be built");
     records = s.state.graphs.recordTable.size();
-    blocks = (records + RecordTable::kBlockRecords - 1) / RecordTable::kBlockRecords;
+    growth = peak.growth();
   }
   st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * f.bytes));
   st.counters["records"] = static_cast<double>(records);
-  st.counters["table_bytes_per_record"] =
-      records ? static_cast<double>(blocks * RecordTable::kBlockRecords * sizeof(TableRecord)) /
-                    static_cast<double>(records)
-              : 0;
-  st.counters["peak_rss_growth_bytes_per_record"] =
-      records ? static_cast<double>(maxRssKb() - rssBefore) * 1024 / static_cast<double>(records)
-              : 0;
+  st.counters["table_bytes_per_record"] = records ? tableBytes(records) / records : 0;
+  st.counters["peak_growth_bytes_per_record"] = records ? growth / records : 0;
 }
 BENCHMARK(BM_BuildRecordTable)
     ->ArgName("threads")
@@ -152,6 +196,38 @@ BENCHMARK(BM_BuildRecordTable)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A second visit: the previous table is held while the new one is built (the failure keeps
+// it); the peak above the first table, in tables.
+void BM_SecondVisit(benchmark::State& st) {
+  double growth = 0, table = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    Session s;
+    if (!s.build()) st.SkipWithError("the table could not be built");
+    table = tableBytes(s.state.graphs.recordTable.size());
+    st.ResumeTiming();
+    HeapPeak peak;
+    if (!s.build()) st.SkipWithError("the table could not be built");
+    growth = peak.growth();
+  }
+  st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * bigFile().bytes));
+  st.counters["peak_with_both_in_tables"] = table > 0 ? 1 + growth / table : 0;
+}
+BENCHMARK(BM_SecondVisit)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The field driver's scan of the same file (record starts and summary lines, no blocks),
+// from the header to the picture of the empty slots.
+void BM_FieldScanOfTheFile(benchmark::State& st) {
+  const std::string name = bigFile().file.filename().string();
+  for (auto _ : st) {
+    Session s;
+    s.script.openText("0 #13\r\n0 #13\r\n0 #27\r\n");
+    plotFields(s.k, name);
+  }
+  st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * bigFile().bytes));
+}
+BENCHMARK(BM_FieldScanOfTheFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The drawing of ten curves over the whole table, from graphics start to the statistics
 // line, with the virtual clock (every tone takes no real time).
@@ -176,5 +252,34 @@ void BM_DrawGraph(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_DrawGraph)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole graph run as a process: kestrel headless with the virtual clock on a key script
+// that takes the file in the chooser, marks ten curves, builds the table, draws the graph
+// with the default ranges and ends the program.
+void BM_GraphRunProcess(benchmark::State& st) {
+  const fs::path run = bigFile().folder / "graph_run";
+  fs::create_directories(run);
+  std::error_code ec;
+  fs::remove(run / "BIG.DAT", ec);
+  fs::create_symlink(bigFile().file, run / "BIG.DAT");
+  const auto key = [](int code) { return "0 #" + std::to_string(code) + "\r\n"; };
+  const auto extended = [&](int code) { return key(0) + key(code); };
+  std::string script = key(13) + extended(77) + extended(77) + key(13);  // BIG.DAT
+  script += extended(72) + key(13) + key(13);  // the graph entry, the header
+  for (int r = 0; r < curveCount; ++r) script += key('a' + r) + extended(80) + extended(77);
+  script += key(13) + key(13) + key(13) + key(13) + key(13) + key(13);       // table, ranges
+  script += key(13) + key(13) + "0\r\n0\r\n0\r\n" + extended(80) + key(13);  // end
+  std::FILE* out = std::fopen((run / "protokol.dem").c_str(), "wb");
+  std::fwrite(script.data(), 1, script.size(), out);
+  std::fclose(out);
+  const std::string command = "cd '" + run.string() +
+                              "' && '" KESTREL_PROGRAM
+                              "' --display=headless --fast </dev/null >/dev/null 2>&1";
+  for (auto _ : st)
+    if (std::system(command.c_str()) != 0) st.SkipWithError("the graph run failed");
+  st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * bigFile().bytes));
+  fs::remove_all(run, ec);
+}
+BENCHMARK(BM_GraphRunProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

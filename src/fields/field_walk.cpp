@@ -11,6 +11,11 @@ using Step = FieldWalkState::Step;
 
 enum Value { kTime, kPSImax, kPSImin, kOMmax, kOMmin, kTcp, kCcp };
 
+// Maximum, two integers, minimum; codes 3 and 4 also two integers and a third value.
+int tokensOf(std::uint8_t code) {
+  return code == '3' || code == '4' ? 7 : 4;
+}
+
 class FieldWalk {
  public:
   FieldWalk(dos::TextScanner& in, std::uint64_t firstLine, FieldWalkPart& out,
@@ -25,6 +30,15 @@ class FieldWalk {
           if (in_.eof()) return stop(FieldWalkPart::End::TextEnd, s);
           lineOffset_ = in_.offset();
           s.c1 = in_.readChar();
+          if (s.c1 >= '1' && s.c1 <= '7') {
+            // A summary line read at once where it is well formed: its tokens, the rest of
+            // the line and the line skip after it.
+            s.code = s.c1;
+            if (in_.quickSummaryLine(s.values, tokensOf(s.code))) {
+              storeSummary(s);
+              break;
+            }
+          }
           s.step = Step::SecondChar;
           break;
         case Step::SecondChar: {
@@ -75,9 +89,8 @@ class FieldWalk {
           s.step = Step::Tokens;
           break;
         case Step::Tokens: {
-          // Maximum, two integers, minimum; codes 3 and 4 also two integers and a third
-          // value. At the end of the text a missing token reads as 0.
-          const int tokens = s.code == '3' || s.code == '4' ? 7 : 4;
+          // At the end of the text a missing token reads as 0.
+          const int tokens = tokensOf(s.code);
           while (s.count < tokens) {
             in_.skipBlanks();
             if (in_.atPartEnd()) break;

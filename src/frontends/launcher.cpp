@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <optional>
 #include <span>
@@ -52,6 +53,15 @@ std::string missingFileAdvice(const std::string& program, const dos::RunTimeStop
   return line + "run " + program + " from the demonstration folder, or run " + program + " --demo";
 }
 
+// SUITE_THREADS=N: the threads that read large files (default: one per core).
+unsigned threadsFromEnvironment() {
+  const char* value = std::getenv("SUITE_THREADS");
+  if (!value) return 0;
+  char* end = nullptr;
+  const unsigned long n = std::strtoul(value, &end, 10);
+  return end != value && *end == '\0' && n >= 1 && n <= 1024 ? static_cast<unsigned>(n) : 0;
+}
+
 Outcome runProgram(const frontends::Options& options, const Folders& folders,
                    const FrontendFactory& factory, const ProgramInfo& info,
                    const std::function<int(dos::Machine&)>& program) {
@@ -66,6 +76,7 @@ Outcome runProgram(const frontends::Options& options, const Folders& folders,
   machineOptions.virtualClock = options.fast;
   machineOptions.graphicsHardware = !options.noGraphics;
   machineOptions.currentDirectory = folders.program;
+  machineOptions.threads = threadsFromEnvironment();
   dos::Machine machine(machineOptions, frontend.host());
   std::optional<frontends::SnapshotRecorder> recorder;
   if (!options.snapshotDir.empty()) {

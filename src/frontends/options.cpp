@@ -124,7 +124,8 @@ std::string helpText(const std::string& programName, const std::string& descript
       "\nIn a terminal the graphics screen is a sixel image where the terminal says it shows\n"
       "them, else block characters (quadrants; sextants where the terminal is known to draw\n"
       "them); SUITE_TERMINAL_PICTURES=sixel, =sextants, =quadrants or =blocks (half blocks)\n"
-      "decides.\n";
+      "decides.\n"
+      "Large result files are read on every core; SUITE_THREADS=N sets how many threads.\n";
   if (afterScript) {
     text +=
         "\nOnce the key script is used up, the keyboard takes over: a key is a key press, and\n"

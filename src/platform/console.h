@@ -9,26 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace dos {
+#include "platform/color.h"
 
-enum Color : int {
-  Black,
-  Blue,
-  Green,
-  Cyan,
-  Red,
-  Magenta,
-  Brown,
-  LightGray,
-  DarkGray,
-  LightBlue,
-  LightGreen,
-  LightCyan,
-  LightRed,
-  LightMagenta,
-  Yellow,
-  White
-};
+namespace dos {
 
 struct Cell {
   std::uint8_t ch = ' ';

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/color.h"
+
 namespace dos {
 
 // BGI constants the programs use.
@@ -45,7 +47,6 @@ class Graphics {
   void GetAspectRatio(std::uint16_t& xasp, std::uint16_t& yasp) const;
 
   void SetColor(int color);
-  int GetColor() const { return color_; }
   // From now on every pixel of colour 0, undrawn ones included, shows in this colour.
   void SetBkColor(int color);
   int GetBkColor() const { return bkColor_; }
@@ -90,9 +91,6 @@ class Graphics {
   int posX_ = 0, posY_ = 0;
   int size_ = 1;
   std::uint64_t version_ = 0;
-
-  static constexpr int White = 15;
-  static constexpr int Black = 0;
 };
 
 }  // namespace dos

@@ -96,17 +96,18 @@ class TextScanner {
   }
 
   // A summary line of a result file read at once, from the character after its code to the
-  // start of the next line: the label's other 19 characters, the seven tokens (a real, two
-  // integers, a real, two integers, a real) and the rest of the line. Taken only when the
-  // line is well formed and ends before the end of the bytes, so that the reads one by one
-  // would give the same; otherwise nothing is taken and false is returned.
-  bool quickSummaryLine(double (&values)[3]) {
+  // start of the next line: the label's other 19 characters, the first `tokens` of its seven
+  // tokens (a real, two integers, a real, two integers, a real: values takes the reals) and
+  // the rest of the line. Taken only when the line is well formed and ends before the end of
+  // the bytes, so that the reads one by one would give the same; otherwise nothing is taken
+  // and false is returned.
+  bool quickSummaryLine(double (&values)[3], int tokens = 7) {
     const std::uint8_t* p = p_;
     const std::uint8_t* const end = end_;
     if (end - p < 19) return false;
     if (findLineEnd(p, p + 19) != p + 19) return false;  // the label lies on the line
     p += 19;
-    for (int t = 0; t < 7; ++t) {
+    for (int t = 0; t < tokens; ++t) {
       while (p < end && *p <= ' ') {
         if (*p == '\n' || *p == '\r' || *p == kEndOfText) return false;
         ++p;

@@ -4,6 +4,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "../../tools/make_result_file/result_file_generator.h"
 #include "frontends/launch_helpers.h"
 #include "frontends/terminal_picture.h"
 #include "platform/graphics.h"
@@ -516,6 +518,42 @@ TEST(TerminalInTmux, EveryWayOutLeavesTheTerminalAsItWas) {
     EXPECT_EQ(waitForFile(folder.path() / ("after" + id)), before);
     EXPECT_EQ(frontends_test::readFile(folder.path() / ("err" + id)), way.message);
   }
+}
+
+TEST(TerminalInTmux, TheTableBuildIsSeenCounting) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
+  testing_support::TempFolder folder;
+  constexpr std::uint64_t kRecords = 400000;  // about 260 MB, a second or so on one thread
+  ASSERT_TRUE(
+      result_file_generator::writeResultFile((folder.path() / "BIG.DAT").string(), kRecords));
+  // The chooser (". .. BIG.DAT protokol.dem": two to the right), the graph entry, Enter at the
+  // header and at the selection; then the prompt after the build stands.
+  folder.write("protokol.dem",
+               "0 #13\r\n0 #0\r\n0 #77\r\n0 #0\r\n0 #77\r\n0 #13\r\n0 #0\r\n0 #72\r\n"
+               "0 #13\r\n0 #13\r\n0 #13\r\n60000 #27\r\n");
+  Tmux tmux(folder.path());
+  ASSERT_TRUE(tmux.start(
+      folder.path(), kEnv + "SUITE_THREADS=1 " + quoted(KESTREL_PROGRAM) + " --display=terminal"));
+  const std::string counter = " Создано ";
+  std::uint64_t least = 0, most = 0;
+  bool prompt = false;
+  for (int i = 0; i < 3000 && !prompt; ++i) {
+    const std::string pane = tmux.capture();
+    for (const std::string& line : lines(pane)) {
+      if (line.rfind(counter, 0) == 0) {
+        const std::uint64_t n = std::strtoull(line.c_str() + counter.size(), nullptr, 10);
+        if (least == 0 || n < least) least = n;
+        most = std::max(most, n);
+      }
+      if (line.find("<ENTER> - постpоить") != std::string::npos) prompt = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(prompt) << "the build did not end";
+  EXPECT_EQ(most, kRecords);
+  // A count on the way was shown before the last.
+  EXPECT_GT(least, 0u);
+  EXPECT_LT(least, kRecords);
 }
 
 }  // namespace
