@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -53,23 +52,28 @@ int mostInk(const Counts& counts, int background) {
 // colour across or down, or one or two along a diagonal (a halftone's dots have none across or
 // down, and four along the diagonals in a checkerboard).
 std::vector<std::uint8_t> linePixels(const IndexedPicture& p) {
-  std::vector<std::uint8_t> line(p.colors.size(), 0);
   const int w = p.width, h = p.height;
-  for (int y = 0; y < h; ++y)
+  std::vector<std::uint8_t> line(p.colors.size(), 0);
+  const std::uint8_t* colors = p.colors.data();
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* row = colors + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+    const std::uint8_t* up = y > 0 ? row - w : nullptr;
+    const std::uint8_t* down = y + 1 < h ? row + w : nullptr;
+    std::uint8_t* out = line.data() + (row - colors);
     for (int x = 0; x < w; ++x) {
-      const int c = p.at(x, y);
-      const auto same = [&](int dx, int dy) {
-        const int nx = x + dx, ny = y + dy;
-        return nx >= 0 && ny >= 0 && nx < w && ny < h && p.at(nx, ny) == c ? 1 : 0;
-      };
-      bool connected = same(-1, 0) + same(1, 0) + same(0, -1) + same(0, 1) > 0;
-      if (!connected) {
-        const int diagonal = same(-1, -1) + same(1, -1) + same(-1, 1) + same(1, 1);
-        connected = diagonal == 1 || diagonal == 2;
+      const std::uint8_t c = row[x];
+      const bool left = x > 0, right = x + 1 < w;
+      if ((left && row[x - 1] == c) || (right && row[x + 1] == c) || (up && up[x] == c) ||
+          (down && down[x] == c)) {
+        out[x] = 1;
+        continue;
       }
-      line[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-           static_cast<std::size_t>(x)] = connected ? 1 : 0;
+      int diagonal = 0;
+      if (up) diagonal += (left && up[x - 1] == c) + (right && up[x + 1] == c);
+      if (down) diagonal += (left && down[x - 1] == c) + (right && down[x + 1] == c);
+      out[x] = diagonal == 1 || diagonal == 2 ? 1 : 0;
     }
+  }
   return line;
 }
 
@@ -113,25 +117,9 @@ std::uint32_t partColour(const IndexedPicture& p, const std::vector<std::uint8_t
   return level(r) << 16 | level(g) << 8 | level(b);
 }
 
-int distance(std::uint32_t a, std::uint32_t b) {
-  const int dr = static_cast<int>((a >> 16) & 255) - static_cast<int>((b >> 16) & 255);
-  const int dg = static_cast<int>((a >> 8) & 255) - static_cast<int>((b >> 8) & 255);
-  const int db = static_cast<int>(a & 255) - static_cast<int>(b & 255);
-  return dr * dr + dg * dg + db * db;
-}
-
-std::uint32_t meanOf(const std::uint32_t* parts, int count, int mask, bool set) {
-  int r = 0, g = 0, b = 0, n = 0;
-  for (int k = 0; k < count; ++k) {
-    if (((mask >> k) & 1) != (set ? 1 : 0)) continue;
-    r += static_cast<int>((parts[k] >> 16) & 255);
-    g += static_cast<int>((parts[k] >> 8) & 255);
-    b += static_cast<int>(parts[k] & 255);
-    ++n;
-  }
-  if (n == 0) return 0;
-  const auto mean = [n](int sum) { return static_cast<std::uint32_t>((sum + n / 2) / n); };
-  return mean(r) << 16 | mean(g) << 8 | mean(b);
+std::uint32_t meanOf(const int sum[3], int n) {
+  const auto mean = [n](int v) { return static_cast<std::uint32_t>((v + n / 2) / n); };
+  return mean(sum[0]) << 16 | mean(sum[1]) << 8 | mean(sum[2]);
 }
 
 // The glyph whose set parts are the mask's bits: bit 0 the upper left part, then across and
@@ -150,26 +138,54 @@ char32_t glyphOf(int mask, CellGlyphs glyphs) {
   return static_cast<char32_t>(0x1FB00 + (mask - 1) - (mask > 21 ? 1 : 0) - (mask > 42 ? 1 : 0));
 }
 
-// The glyph and colours that show the parts with the least error.
+// The glyph and colours that show the parts with the least error: each side of a split takes
+// the mean of its parts, whose squared error is the parts' sum of squares less what the means
+// explain.
 BlockCell bestGlyph(const std::uint32_t* parts, int count, CellGlyphs glyphs) {
+  int channel[6][3];
+  int total[3] = {0, 0, 0};
+  for (int k = 0; k < count; ++k) {
+    channel[k][0] = static_cast<int>((parts[k] >> 16) & 255);
+    channel[k][1] = static_cast<int>((parts[k] >> 8) & 255);
+    channel[k][2] = static_cast<int>(parts[k] & 255);
+    for (int c = 0; c < 3; ++c) total[c] += channel[k][c];
+  }
   const int all = (1 << count) - 1;
-  BlockCell best{parts[0], parts[0], U' '};
-  long long bestError = -1;
+  int bestMask = 0;
+  double bestExplained = -1;
   // A mask and its complement are the same cell: the first part is always behind.
   for (int mask = 0; mask < all; mask += 2) {
-    const std::uint32_t front = meanOf(parts, count, mask, true);
-    const std::uint32_t back = meanOf(parts, count, mask, false);
-    long long error = 0;
-    for (int k = 0; k < count; ++k) error += distance(parts[k], (mask >> k) & 1 ? front : back);
-    if (bestError < 0 || error < bestError) {
-      bestError = error;
-      best = {mask == 0 ? back : front, back, glyphOf(mask, glyphs)};
-      // The fewer parts in front (mostly the ink of a line on its paper).
-      if (2 * std::popcount(static_cast<unsigned>(mask)) > count)
-        best = {back, front, glyphOf(all & ~mask, glyphs)};
+    int front[3] = {0, 0, 0};
+    int n = 0;
+    for (int k = 0; k < count; ++k) {
+      if (((mask >> k) & 1) == 0) continue;
+      for (int c = 0; c < 3; ++c) front[c] += channel[k][c];
+      ++n;
+    }
+    double explained = 0;
+    for (int c = 0; c < 3; ++c) {
+      const double back = total[c] - front[c];
+      if (n > 0) explained += static_cast<double>(front[c]) * front[c] / n;
+      explained += back * back / (count - n);
+    }
+    if (explained > bestExplained + 1e-9) {
+      bestExplained = explained;
+      bestMask = mask;
     }
   }
-  return best;
+  int front[3] = {0, 0, 0}, back[3] = {0, 0, 0};
+  int n = 0;
+  for (int k = 0; k < count; ++k) {
+    int* side = (bestMask >> k) & 1 ? front : back;
+    for (int c = 0; c < 3; ++c) side[c] += channel[k][c];
+    n += (bestMask >> k) & 1;
+  }
+  const std::uint32_t backColour = meanOf(back, count - n);
+  if (n == 0) return {backColour, backColour, glyphOf(0, glyphs)};
+  const std::uint32_t frontColour = meanOf(front, n);
+  // The fewer parts in front (mostly the ink of a line on its paper).
+  if (2 * n > count) return {backColour, frontColour, glyphOf(all & ~bestMask, glyphs)};
+  return {frontColour, backColour, glyphOf(bestMask, glyphs)};
 }
 
 void appendRgb(std::string& out, std::uint32_t rgb) {

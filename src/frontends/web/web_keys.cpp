@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/code_page_866.h"
+#include "platform/keyboard.h"
 
 namespace frontends::web {
 
@@ -16,12 +17,15 @@ KeyAction extended(int scanCode) {
   return keys(std::string{'\0', static_cast<char>(scanCode)});
 }
 
+using namespace dos::keys;
+
 // The named keys of the PC keyboard with their scan codes.
 constexpr std::array<std::pair<std::string_view, int>, 20> kExtendedKeys{{
-    {"ArrowUp", 72}, {"ArrowDown", 80}, {"ArrowLeft", 75}, {"ArrowRight", 77}, {"Home", 71},
-    {"End", 79},     {"PageUp", 73},    {"PageDown", 81},  {"Insert", 82},     {"Delete", 83},
-    {"F1", 59},      {"F2", 60},        {"F3", 61},        {"F4", 62},         {"F5", 63},
-    {"F6", 64},      {"F7", 65},        {"F8", 66},        {"F9", 67},         {"F10", 68},
+    {"ArrowUp", kUp},    {"ArrowDown", kDown}, {"ArrowLeft", kLeft}, {"ArrowRight", kRight},
+    {"Home", kHome},     {"End", kEnd},        {"PageUp", kPageUp},  {"PageDown", kPageDown},
+    {"Insert", kInsert}, {"Delete", kDelete},  {"F1", kF1},          {"F2", kF2},
+    {"F3", kF3},         {"F4", kF4},          {"F5", kF5},          {"F6", kF6},
+    {"F7", kF7},         {"F8", kF8},          {"F9", kF9},          {"F10", kF10},
 }};
 
 }  // namespace

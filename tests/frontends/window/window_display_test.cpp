@@ -120,6 +120,40 @@ TEST_F(WindowDisplayTest, GraphicsScreenIsTheFramebufferPixelForPixel) {
   expectShown(run, textPicture(m.console), {10, 20, 1280, 960}, 1300, 1000, "after-graphics");
 }
 
+TEST_F(WindowDisplayTest, F10SwitchesBetweenWholeMultiplesAndFillingTheWindow) {
+  SKIP_WITHOUT_XDOTOOL();
+  WindowRun run("window_test_scaling");
+  ASSERT_TRUE(run.window);
+  drawTextScreen(run.machine.console);  // blue all over
+  run.machine.waitBegins(dos::WaitKind::Key);
+  run.resize(900, 700);
+  const std::uint32_t blue = dos::kPaletteRgb[dos::Blue];
+  // Whole multiples: 640 x 480 in the middle, black borders of 130 pixels left and right.
+  std::optional<Image> shown;
+  for (int i = 0; i < 60; ++i) {
+    run.window->sleepFor(50);
+    shown = window_testing::captureWindow(run.name);
+    if (shown && shown->width == 900 && shown->at(450, 350) == blue) break;
+  }
+  ASSERT_TRUE(shown && shown->width == 900 && shown->height == 700);
+  EXPECT_EQ(shown->at(100, 350), 0u);
+  EXPECT_EQ(shown->at(140, 350), blue);
+  run.focus();
+  ASSERT_TRUE(window_testing::run("xdotool key F10"));
+  // Filling: 900 x 675 from y = 12, so blue to the window's sides.
+  for (int i = 0; i < 60; ++i) {
+    run.window->sleepFor(50);
+    shown = window_testing::captureWindow(run.name + " - scaling: fill the window");
+    if (shown && shown->width == 900 && shown->at(5, 350) == blue) break;
+  }
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->at(5, 350), blue);
+  EXPECT_EQ(shown->at(894, 350), blue);
+  EXPECT_EQ(shown->at(450, 5), 0u);  // above the picture
+  EXPECT_EQ(run.window->title(), "window_test_scaling - scaling: fill the window");
+  EXPECT_FALSE(run.window->keyReady());  // F10 is no key for the program
+}
+
 TEST_F(WindowDisplayTest, KeysTypedInTheWindowArriveAsPcKeyCodes) {
   SKIP_WITHOUT_XDOTOOL();
   WindowRun run("window_test_keys");
