@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # The suite as a user or a packager gets it: a plain CMake build (the default generator,
-# Release, no tests) into build-install/ (or $INSTALL_BUILD_DIR), installed into a temporary
-# prefix and packaged with `cpack -G DEB`; the installed programs and those unpacked from the
-# package (dpkg-deb -x into a temporary root) play the demonstration headless from a folder
-# of their own, and the man pages and the README are where they belong.
+# Release, no tests; clang, so that CI builds with both compilers: CC and CXX choose another)
+# into build-install/ (or $INSTALL_BUILD_DIR), installed into a temporary prefix and packaged
+# with `cpack -G DEB`; the installed programs and those unpacked from the package (dpkg-deb -x
+# into a temporary root) play the demonstration headless from a folder of their own, and the
+# man pages and the README are where they belong.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${INSTALL_BUILD_DIR:-build-install}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSUITE_WERROR=ON \
+CC="${CC:-clang}" CXX="${CXX:-clang++}" cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSUITE_WERROR=ON \
   -DSUITE_WINDOW=ON ${CMAKE_ARGS:-} >"$work/configure.log" || { cat "$work/configure.log"; exit 1; }
 cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >"$work/build.log" 2>&1 || { tail -n 40 "$work/build.log"; exit 1; }
 
