@@ -226,7 +226,7 @@ function startProgram(program, demonstration) {
       running = true;
       state.ready = true;
       status.textContent = demonstration
-        ? 'The demonstration plays; the keyboard takes over when it ends.'
+        ? 'The demonstration plays its key script; the keyboard takes over if the script ends first.'
         : 'Ready: the keyboard is yours.';
     },
     onAbort(what) {
