@@ -122,7 +122,9 @@ class FieldScan {
     PartWalks& w = walks_[parallel_ ? i : 0];
     const FieldWalkPart* chosen = nullptr;
     const int other = otherStateIndex(state_);
-    if (parallel_ && i > 0 && !w.fileChanged && (state_.step == Step::LineStart || other >= 0)) {
+    if (parallel_ && i > 0 && !w.fileChanged &&
+        (state_.step == Step::LineStart ||
+         (other >= 0 && !w.others[static_cast<std::size_t>(other)].gaveUp))) {
       chosen =
           state_.step == Step::LineStart ? &w.main : &w.others[static_cast<std::size_t>(other)];
     } else {

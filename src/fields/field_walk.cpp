@@ -10,6 +10,8 @@ namespace {
 
 using Step = FieldWalkState::Step;
 
+constexpr std::uint64_t kMeetWithin = 8 * 1024;
+
 enum Value { kTime, kPSImax, kPSImin, kOMmax, kOMmin, kTcp, kCcp };
 
 // Maximum, two integers, minimum; codes 3 and 4 also two integers and a third value.
@@ -30,6 +32,17 @@ class FieldWalk {
         case Step::LineStart:
           if (in_.eof()) return stop(FieldWalkPart::End::TextEnd, s);
           lineOffset_ = in_.offset();
+          // A walk from another state that has not met the main one by now may never: the
+          // part is walked again from its true state if it is needed.
+          if (main_) {
+            if (lineOffset_ > kMeetWithin) {
+              out_.gaveUp = true;
+              return;
+            }
+            if (meetsMain()) return;
+          } else if (lineOffset_ <= kMeetWithin) {
+            keepLineStart();
+          }
           s.c1 = in_.readChar();
           if (s.c1 >= '1' && s.c1 <= '7') {
             // A summary line read at once where it is well formed: its tokens, the rest of
@@ -46,8 +59,6 @@ class FieldWalk {
           const std::uint8_t c2 = in_.readChar();
           switch (classifyBodyLine(s.c1, c2)) {
             case BodyLineKind::RecordStart:
-              if (main_ && meetsMain()) return;
-              if (!main_) keepRecordStart();
               s.step = Step::TimeToken;
               break;
             case BodyLineKind::Summary:
@@ -140,19 +151,19 @@ class FieldWalk {
   }
 
   // Where the walks from other states may meet this one; without memory for it they do not
-  // meet it, and walk their part to its end.
-  void keepRecordStart() {
-    if (out_.recordStartsLost) return;
+  // meet it, and the part is walked again from its true state.
+  void keepLineStart() {
+    if (out_.lineStartsLost) return;
     try {
-      out_.recordStarts.push_back(lineOffset_);
+      out_.lineStarts.push_back(lineOffset_);
     } catch (const std::bad_alloc&) {
-      out_.recordStarts.clear();
-      out_.recordStartsLost = true;
+      out_.lineStarts.clear();
+      out_.lineStartsLost = true;
     }
   }
 
   bool meetsMain() {
-    const auto& r = main_->recordStarts;
+    const auto& r = main_->lineStarts;
     const auto it = std::lower_bound(r.begin(), r.end(), lineOffset_);
     if (it == r.end() || *it != lineOffset_) return false;
     out_.joined = true;
@@ -185,10 +196,11 @@ void walkFieldPart(const std::uint8_t* begin, const std::uint8_t* end, bool fina
                    const FieldWalkState& from, std::uint64_t firstLine, FieldWalkPart& out,
                    const FieldWalkPart* main) {
   out.setAt.fill(FieldWalkPart::kUnset);
-  out.recordStarts.clear();
-  out.recordStartsLost = false;
+  out.lineStarts.clear();
+  out.lineStartsLost = false;
   out.firstLine = firstLine;
   out.joined = false;
+  out.gaveUp = false;
   dos::TextScanner in(begin, end, final, afterCr);
   FieldWalk(in, firstLine, out, main).run(from);
 }

@@ -33,8 +33,8 @@ struct FieldWalkPart {
   static constexpr std::uint64_t kUnset = ~std::uint64_t{0};
   std::array<double, kFieldWalkValues> values{};
   std::array<std::uint64_t, kFieldWalkValues> setAt{};
-  std::vector<std::uint64_t> recordStarts;  // offsets of the record starts taken at a line start
-  bool recordStartsLost = false;            // no memory was left to keep them
+  std::vector<std::uint64_t> lineStarts;  // the line starts it stood at near the part's start
+  bool lineStartsLost = false;            // no memory was left to keep them
 
   enum class End : std::uint8_t { PartEnd, TextEnd, Block, BadNumber };
   End end = End::PartEnd;
@@ -45,8 +45,9 @@ struct FieldWalkPart {
   std::uint64_t firstLine = 0;
   std::uint64_t lineEnds = 0;  // up to the end or the stop
   bool endsWithCr = false;
-  bool joined = false;  // met the walk from LineStart at a record start of it
+  bool joined = false;  // met the walk from LineStart at a line start of it
   std::uint64_t joinedAt = 0;
+  bool gaveUp = false;  // had not met it within a short way: not walked to the end
 };
 
 // Walks [begin, end) from `from`; final when end is the end of the file. Lines are numbered

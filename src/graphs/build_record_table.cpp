@@ -145,7 +145,8 @@ class TableBuild {
     const WalkPart* chosen = nullptr;
     const int other = otherStateIndex(state_);
     if (parallel_ && i > 0 && !w.noMemory && !w.fileChanged &&
-        (state_.step == Step::LineStart || other >= 0)) {
+        (state_.step == Step::LineStart ||
+         (other >= 0 && !w.others[static_cast<std::size_t>(other)].gaveUp))) {
       chosen =
           state_.step == Step::LineStart ? &w.main : &w.others[static_cast<std::size_t>(other)];
     } else {

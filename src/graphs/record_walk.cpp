@@ -8,6 +8,8 @@ namespace {
 
 using Step = WalkState::Step;
 
+constexpr std::uint64_t kMeetWithin = 8 * 1024;
+
 // The first of the three columns that a quantity code feeds (its "+" column), 0 for none.
 int firstColumnOf(std::uint8_t code) {
   switch (code) {
@@ -41,13 +43,24 @@ class Walk {
         case Step::LineStart:
           if (in_.eof()) return finish();
           lineOffset_ = in_.offset();
+          // A walk from another state that has not met the main one by now may never (it
+          // can pass over every record start in step with it): the part is walked again
+          // from its true state if it is needed.
+          if (main_) {
+            if (lineOffset_ > kMeetWithin) {
+              out_.gaveUp = true;
+              return;
+            }
+            if (meetsMain()) return;
+          } else if (lineOffset_ <= kMeetWithin) {
+            out_.lineStarts.push_back(lineOffset_);
+          }
           s.c1 = in_.readChar();
           s.step = Step::SecondChar;
           break;
         case Step::SecondChar: {
           const std::uint8_t c2 = in_.readChar();
           if (s.c1 == 'T' && c2 == '=') {
-            if (main_ && meetsMain()) return;
             s.line = line();
             s.step = Step::TimeToken;
           } else {
@@ -155,14 +168,15 @@ class Walk {
     }
   }
 
-  // A record start at lineOffset_, taken from LineStart: the main walk's too when it has a
-  // record there, and then the two walks are the same from here on.
+  // At a line start where the main walk stood at a line start too: from here on the two
+  // are the same, and the rest is the main walk's from its first record here on.
   bool meetsMain() {
+    const auto& starts = main_->lineStarts;
+    if (!std::binary_search(starts.begin(), starts.end(), lineOffset_)) return false;
     const auto& r = main_->offsets;
-    const auto it = std::lower_bound(r.begin(), r.end(), lineOffset_);
-    if (it == r.end() || *it != lineOffset_) return false;
     out_.joined = true;
-    out_.joinedAt = static_cast<std::size_t>(it - r.begin());
+    out_.joinedAt =
+        static_cast<std::size_t>(std::lower_bound(r.begin(), r.end(), lineOffset_) - r.begin());
     return true;
   }
 
@@ -218,6 +232,8 @@ void walkPart(const std::uint8_t* begin, const std::uint8_t* end, bool final, bo
   out.failure = WalkFailure::None;
   out.failureInRecord = false;
   out.joined = false;
+  out.gaveUp = false;
+  out.lineStarts.clear();
   dos::TextScanner in(begin, end, final, afterCr);
   Walk(in, selection, firstLine, out, main).run(from);
 }

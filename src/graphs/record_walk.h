@@ -62,11 +62,13 @@ struct WalkPart {
   bool failureInRecord = false;  // in a summary line: the record open then is incomplete
   std::uint64_t lineEnds = 0;
   bool endsWithCr = false;
-  // A walk from another state that reached a record start that the walk from LineStart also
-  // took: from there on the two are the same, and the rest is that walk's from record
-  // joinedAt on.
+  // The walk from LineStart keeps the line starts it stood at near the part's start; a walk
+  // from another state that stands at one of them is the same from there on, and the rest
+  // is that walk's from record joinedAt on.
+  std::vector<std::uint64_t> lineStarts;
   bool joined = false;
   std::size_t joinedAt = 0;
+  bool gaveUp = false;  // had not met it within a short way: not walked to the end
 };
 
 // Walks [begin, end) from the state `from`; final when end is the end of the file. Lines are
