@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <vector>
@@ -133,9 +135,34 @@ class TableBuild {
           walkPart(partBegin(i), ends_[i], isLast(i), false, others[s], 0, sel, w.others[s],
                    &w.main);
       });
+      makeBlocks(w.main.records.size());
     } catch (const std::bad_alloc&) {
       w.noMemory = true;
     }
+  }
+
+  // On a worker: the table's blocks for the records walked so far, their pages touched, so
+  // that the calling thread only copies into them.
+  void makeBlocks(std::size_t records) {
+    if (carriedValues_) return;  // the table has its blocks already
+    std::unique_lock lock(blocksLock_);
+    walked_ += records;
+    while (blocksMade_ * RecordTable::kBlockRecords < walked_) {
+      ++blocksMade_;
+      lock.unlock();
+      std::unique_ptr<TableRecord[]> block(new (std::nothrow)
+                                               TableRecord[RecordTable::kBlockRecords]);
+      if (block) std::memset(block.get(), 0, RecordTable::kBlockRecords * sizeof(TableRecord));
+      lock.lock();
+      if (block) spareBlocks_.push_back(std::move(block));
+    }
+  }
+
+  // On the calling thread: the blocks made so far into the table.
+  void takeSpareBlocks() {
+    const std::lock_guard lock(blocksLock_);
+    for (auto& b : spareBlocks_) table.addBlock(std::move(b));
+    spareBlocks_.clear();
   }
 
   // On the calling thread, in order: the walk of the part from the state the previous part
@@ -210,6 +237,7 @@ class TableBuild {
       }
       return true;
     }
+    if (parallel_) takeSpareBlocks();
     const std::size_t first = table.size();
     const std::size_t got = table.appendRecords(p.records.data() + from, n);
     const RecordTable& old = k_.state.graphs.recordTable;
@@ -291,6 +319,9 @@ class TableBuild {
   bool countOnly_;
   const std::array<std::vector<double>, curveCount + 1>* carriedValues_;
   std::size_t counted_ = 0;
+  std::mutex blocksLock_;
+  std::vector<std::unique_ptr<TableRecord[]>> spareBlocks_;
+  std::size_t walked_ = 0, blocksMade_ = 0;
   double lastTime_ = 0;
   bool ordered_ = true;
   bool parallel_ = false;

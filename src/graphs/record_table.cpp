@@ -75,6 +75,10 @@ bool RecordTable::takeBlocksOf(RecordTable& other, std::size_t n) {
   return true;
 }
 
+void RecordTable::addBlock(std::unique_ptr<TableRecord[]> block) {
+  blocks_.push_back(std::move(block));
+}
+
 void RecordTable::removeLast() {
   if (size_ == 0) return;
   --size_;

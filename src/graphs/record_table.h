@@ -54,6 +54,8 @@ class RecordTable {
   // Empty, with the other table's blocks and room for n records: the other is left empty.
   // False, and both as they were, when the blocks beyond the other's cannot be had.
   bool takeBlocksOf(RecordTable& other, std::size_t n);
+  // Room for kBlockRecords more records in this block (made elsewhere, its pages touched).
+  void addBlock(std::unique_ptr<TableRecord[]> block);
   // Takes the last record away (a record found incomplete).
   void removeLast();
 
