@@ -197,8 +197,8 @@ BENCHMARK(BM_BuildRecordTable)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// A second visit: the previous table is held while the new one is built (the failure keeps
-// it); the peak above the first table, in tables.
+// A second visit with two curves carried over: the body is checked first, then the old
+// table gives its blocks to the new one (a failure keeps it); the peak, in tables.
 void BM_SecondVisit(benchmark::State& st) {
   double growth = 0, table = 0;
   for (auto _ : st) {
@@ -206,6 +206,8 @@ void BM_SecondVisit(benchmark::State& st) {
     Session s;
     if (!s.build()) st.SkipWithError("the table could not be built");
     table = tableBytes(s.state.graphs.recordTable.size());
+    // The user types on eight rows again; curves 9 and 10 are carried over.
+    for (int r = 1; r <= 8; ++r) s.state.graphs.selection.selectionCells[r][0] = blankCell;
     st.ResumeTiming();
     HeapPeak peak;
     if (!s.build()) st.SkipWithError("the table could not be built");

@@ -4,7 +4,8 @@
 # packed in. Serve it with `python3 -m http.server` in that folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out="${WEB_DIR:-build-web}"
+mkdir -p "${WEB_DIR:-build-web}"
+out="$(cd "${WEB_DIR:-build-web}" && pwd)"
 ./scripts/setup.sh
 # Debian's emscripten runs its JavaScript tools with node and finds acorn through NODE_PATH.
 for dir in /usr/share/nodejs /usr/lib/nodejs; do
@@ -18,6 +19,6 @@ cmake -S . -B "$out/native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=
   -DSUITE_WINDOW=OFF >/dev/null
 cmake --build "$out/native" --target font_tables
 emcmake cmake -S . -B "$out/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSUITE_WERROR=ON \
-  -DSUITE_FONT_SOURCE="$PWD/$out/native/generated/fonts_data.cpp" \
-  -DSUITE_SITE_DIR="$PWD/$out/site" >/dev/null
+  -DSUITE_FONT_SOURCE="$out/native/generated/fonts_data.cpp" -DSUITE_SITE_DIR="$out/site" \
+  >/dev/null
 cmake --build "$out/wasm"

@@ -1,6 +1,7 @@
 #include "fields/field_walk.h"
 
 #include <algorithm>
+#include <new>
 
 #include "graphs/result_file.h"
 #include "platform/text_scanner.h"
@@ -46,7 +47,7 @@ class FieldWalk {
           switch (classifyBodyLine(s.c1, c2)) {
             case BodyLineKind::RecordStart:
               if (main_ && meetsMain()) return;
-              if (!main_) out_.recordStarts.push_back(lineOffset_);
+              if (!main_) keepRecordStart();
               s.step = Step::TimeToken;
               break;
             case BodyLineKind::Summary:
@@ -138,6 +139,18 @@ class FieldWalk {
     }
   }
 
+  // Where the walks from other states may meet this one; without memory for it they do not
+  // meet it, and walk their part to its end.
+  void keepRecordStart() {
+    if (out_.recordStartsLost) return;
+    try {
+      out_.recordStarts.push_back(lineOffset_);
+    } catch (const std::bad_alloc&) {
+      out_.recordStarts.clear();
+      out_.recordStartsLost = true;
+    }
+  }
+
   bool meetsMain() {
     const auto& r = main_->recordStarts;
     const auto it = std::lower_bound(r.begin(), r.end(), lineOffset_);
@@ -173,6 +186,7 @@ void walkFieldPart(const std::uint8_t* begin, const std::uint8_t* end, bool fina
                    const FieldWalkPart* main) {
   out.setAt.fill(FieldWalkPart::kUnset);
   out.recordStarts.clear();
+  out.recordStartsLost = false;
   out.firstLine = firstLine;
   out.joined = false;
   dos::TextScanner in(begin, end, final, afterCr);

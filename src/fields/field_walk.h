@@ -34,6 +34,7 @@ struct FieldWalkPart {
   std::array<double, kFieldWalkValues> values{};
   std::array<std::uint64_t, kFieldWalkValues> setAt{};
   std::vector<std::uint64_t> recordStarts;  // offsets of the record starts taken at a line start
+  bool recordStartsLost = false;            // no memory was left to keep them
 
   enum class End : std::uint8_t { PartEnd, TextEnd, Block, BadNumber };
   End end = End::PartEnd;

@@ -29,6 +29,8 @@ constexpr KeyHelp kWindowKeys[] = {
 
 constexpr KeyHelp kTerminalKeys[] = {
     {"Ctrl+C", "end the program at once (exit status 130)"},
+    {"Ctrl+\\", "end the program at once (exit status 131)"},
+    {"Ctrl+Z", "suspend the program; fg brings it back and draws the screen again"},
 };
 
 }  // namespace

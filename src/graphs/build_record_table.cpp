@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "graphs/record_walk.h"
@@ -69,7 +70,12 @@ struct PartWalks {
 
 class TableBuild {
  public:
-  TableBuild(Kestrel& k, const std::string& path) : k_(k), path_(path) {
+  // countOnly: the walk only checks the body and counts its records (and whether their
+  // times keep their order); carriedValues: the carried-over curves' values by position
+  // (else they come from the old table).
+  TableBuild(Kestrel& k, const std::string& path, bool countOnly = false,
+             const std::array<std::vector<double>, curveCount + 1>* carriedValues = nullptr)
+      : k_(k), path_(path), countOnly_(countOnly), carriedValues_(carriedValues) {
     const CurveSelection& sel = k.state.graphs.selection;
     for (int q = 1; q <= curveCount; ++q) {
       carried_[q] = sel.selectionCells[q][0] == carriedOverCell;
@@ -97,6 +103,11 @@ class TableBuild {
   }
 
   RecordTable table;
+  // Records in the table (or counted).
+  std::size_t size() const { return countOnly_ ? counted_ : table.size(); }
+  // Counted: the times from the second record on never decrease.
+  bool ordered() const { return ordered_; }
+  bool carried(int q) const { return carried_[q]; }
   // The line where the reading stands.
   std::uint64_t line() const { return line_; }
 
@@ -155,7 +166,7 @@ class TableBuild {
     if (state_.step == Step::TimeToken || state_.step == Step::Tokens) state_.line += shift;
     if (parallel_ && i > 0) w = PartWalks();  // its records are in the table now
     // The record still open at the part's end is counted when it is complete.
-    writeCount(table.size() - (inRecord(state_) ? 1 : 0));
+    writeCount(size() - (inRecord(state_) ? 1 : 0));
     k_.machine.progress();
     return true;
   }
@@ -168,7 +179,7 @@ class TableBuild {
 
   // Values of summary lines that belong to the record open before the part.
   void applyHead(const WalkPart& p) {
-    if (p.headMask == 0 || table.empty()) return;
+    if (p.headMask == 0 || table.empty() || countOnly_) return;
     TableRecord& r = table[table.size() - 1];
     for (int slot = 0; slot <= curveCount; ++slot)
       if (p.headMask & (1u << slot)) r.values[slot] = p.head[slot];
@@ -176,14 +187,27 @@ class TableBuild {
 
   // The part's records from `from` on, into the table, carried-over curves from the old one.
   bool take(const WalkPart& p, std::size_t from, std::uint64_t shift) {
-    const std::size_t first = table.size();
     const std::size_t n = p.records.size() - from;
+    if (countOnly_) {
+      for (std::size_t i = from; i < p.records.size(); ++i) {
+        const double time = p.records[i].time;
+        if (counted_ >= 2 && time < lastTime_) ordered_ = false;
+        lastTime_ = time;
+        ++counted_;
+      }
+      return true;
+    }
+    const std::size_t first = table.size();
     const std::size_t got = table.appendRecords(p.records.data() + from, n);
     const RecordTable& old = k_.state.graphs.recordTable;
-    if (anyCarried_)
-      for (std::size_t i = first; i < first + got && i < old.size(); ++i)
-        for (int q = 1; q <= curveCount; ++q)
-          if (carried_[q]) table[i].values[q] = old[i].values[q];
+    if (anyCarried_) {
+      for (int q = 1; q <= curveCount; ++q) {
+        if (!carried_[q]) continue;
+        const std::size_t known = carriedValues_ ? (*carriedValues_)[q].size() : old.size();
+        for (std::size_t i = first; i < first + got && i < known; ++i)
+          table[i].values[q] = carriedValues_ ? (*carriedValues_)[q][i] : old[i].values[q];
+      }
+    }
     if (got < n) return noMemory(p.lines[from + got] + shift);
     return true;
   }
@@ -203,15 +227,16 @@ class TableBuild {
   bool outcome() {
     if (failure_ == WalkFailure::None) {
       // The record open at the end is complete: the text ended.
-      writeCount(table.size());
+      writeCount(size());
       return true;
     }
     // A failure inside a record leaves that record uncounted.
-    const std::size_t complete = table.size() - (failureInRecord_ && !table.empty() ? 1 : 0);
+    const std::size_t complete = size() - (failureInRecord_ && size() > 0 ? 1 : 0);
     writeCount(complete);
     if (failureAtEnd_ && failure_ != WalkFailure::NoMemory) {
       // Cut off at the very end: the solver is still writing the last record.
-      if (failureInRecord_) table.removeLast();
+      if (failureInRecord_ && countOnly_) --counted_;
+      if (failureInRecord_ && !countOnly_) table.removeLast();
       incomplete = true;
       return true;
     }
@@ -240,6 +265,11 @@ class TableBuild {
   const std::string& path_;
   bool carried_[curveCount + 1] = {};
   bool anyCarried_ = false;
+  bool countOnly_;
+  const std::array<std::vector<double>, curveCount + 1>* carriedValues_;
+  std::size_t counted_ = 0;
+  double lastTime_ = 0;
+  bool ordered_ = true;
   bool parallel_ = false;
   std::vector<const std::uint8_t*> ends_;
   const std::uint8_t* begin_ = nullptr;
@@ -253,6 +283,9 @@ class TableBuild {
   bool failureAtEnd_ = false;
   bool failureInRecord_ = false;
 };
+
+bool finishTable(Kestrel& k, const std::string& path, dos::TextFile& file, TableBuild& build,
+                 bool ok);
 
 }  // namespace
 
@@ -275,8 +308,54 @@ bool buildRecordTable(Kestrel& k, dos::TextFile& file, const std::string& path) 
     rest = copy;
   }
   const auto* begin = reinterpret_cast<const std::uint8_t*>(rest.data());
-  TableBuild build(k, path);
-  bool ok = build.run(begin, begin + rest.size(), afterCr, firstLine);
+  const auto* end = begin + rest.size();
+  RecordTable& old = k.state.graphs.recordTable;
+  std::optional<TableBuild> built;
+  if (!old.empty()) {
+    // A second visit: the body is checked first, so that the old table can go before the
+    // new one is built (a failure keeps it). Only the carried-over curves' values are kept,
+    // and the new table takes the old one's blocks.
+    TableBuild check(k, path, true);
+    if (!check.run(begin, end, afterCr, firstLine)) return false;
+    if (file.ioResult() != 0) {
+      reportReadFailure(k, path, check.line(), std::string("файл не читается"_dos));
+      return false;
+    }
+    if (check.ordered()) {
+      std::array<std::vector<double>, curveCount + 1> carried;
+      RecordTable fresh;
+      bool memory = true;
+      try {
+        const std::size_t n = std::min(check.size(), old.size());
+        for (int q = 1; q <= curveCount; ++q) {
+          if (!check.carried(q)) continue;
+          carried[q].resize(n);
+          for (std::size_t i = 0; i < n; ++i) carried[q][i] = old[i].values[q];
+        }
+      } catch (const std::bad_alloc&) {
+        memory = false;
+      }
+      if (!memory || !fresh.takeBlocksOf(old, check.size())) {
+        reportReadFailure(k, path, check.line(), std::string("не хватает памяти для таблицы"_dos));
+        return false;
+      }
+      built.emplace(k, path, false, &carried);
+      built->table = std::move(fresh);
+      const bool ok = built->run(begin, end, afterCr, firstLine);
+      return finishTable(k, path, file, *built, ok);
+    }
+  }
+  built.emplace(k, path);
+  const bool ok = built->run(begin, end, afterCr, firstLine);
+  return finishTable(k, path, file, *built, ok);
+}
+
+namespace {
+
+// The table built (or not): finished, it replaces the old one and the marked curves are
+// flagged as carried over.
+bool finishTable(Kestrel& k, const std::string& path, dos::TextFile& file, TableBuild& build,
+                 bool ok) {
   if (ok && file.ioResult() != 0) {
     reportReadFailure(k, path, build.line(), std::string("файл не читается"_dos));
     ok = false;
@@ -299,3 +378,5 @@ bool buildRecordTable(Kestrel& k, dos::TextFile& file, const std::string& path) 
   }
   return true;
 }
+
+}  // namespace

@@ -29,7 +29,7 @@ std::size_t RecordTable::appendRecords(const TableRecord* records, std::size_t n
     }
     const std::size_t at = size_ % kBlockRecords;
     const std::size_t k = std::min(n - done, kBlockRecords - at);
-    TableRecord* to = &blocks_.back()[at];
+    TableRecord* to = &blocks_[size_ / kBlockRecords][at];
     std::copy(records + done, records + done + k, to);
     // The order of the times from the second record on.
     for (std::size_t i = size_ < 2 ? 2 - size_ : 0; i < k && ordered_; ++i)
@@ -53,10 +53,31 @@ bool RecordTable::finish() {
   return true;
 }
 
+bool RecordTable::takeBlocksOf(RecordTable& other, std::size_t n) {
+  const std::size_t need = (n + kBlockRecords - 1) / kBlockRecords;
+  std::vector<std::unique_ptr<TableRecord[]>> blocks;
+  try {
+    blocks.reserve(std::max(need, other.blocks_.size()));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (std::size_t b = other.blocks_.size(); b < need; ++b) {
+    std::unique_ptr<TableRecord[]> block(new (std::nothrow) TableRecord[kBlockRecords]);
+    if (!block) return false;
+    blocks.push_back(std::move(block));
+  }
+  // With the other's blocks (as many as are needed): all are empty now, in any order.
+  for (std::size_t b = 0; b < other.blocks_.size() && b < need; ++b)
+    blocks.push_back(std::move(other.blocks_[b]));
+  other.clear();
+  clear();
+  blocks_ = std::move(blocks);
+  return true;
+}
+
 void RecordTable::removeLast() {
   if (size_ == 0) return;
   --size_;
-  if (size_ % kBlockRecords == 0) blocks_.pop_back();
 }
 
 void RecordTable::clear() {

@@ -51,6 +51,9 @@ class RecordTable {
   // above x, or the last one when there is none. Needs at least two records.
   std::size_t upperRecord(double x) const;
 
+  // Empty, with the other table's blocks and room for n records: the other is left empty.
+  // False, and both as they were, when the blocks beyond the other's cannot be had.
+  bool takeBlocksOf(RecordTable& other, std::size_t n);
   // Takes the last record away (a record found incomplete).
   void removeLast();
 

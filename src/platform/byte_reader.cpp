@@ -39,10 +39,12 @@ bool ByteReader::mapRest(const std::uint8_t*& begin, const std::uint8_t*& end, b
     return true;
   }
   if (failed_) return false;
-  if (!map_) {
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (st.st_size == 0) return false;
+  // Mapped again when the file has grown since (a run still being written).
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return false;
+  if (!map_ || static_cast<std::size_t>(st.st_size) != mapSize_) {
+    if (map_) ::munmap(map_, mapSize_);
+    map_ = nullptr;
     void* m = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd_, 0);
     if (m == MAP_FAILED) return false;
     map_ = m;

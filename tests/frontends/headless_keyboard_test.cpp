@@ -2,13 +2,14 @@
 // input gives the keys, a byte a key and a line for each number or text.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "graphs/result_fixtures.h"
+#include "support/key_lines.h"
+#include "support/shell.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -34,19 +35,18 @@ PipedRun runWithKeys(const std::string& keys) {
   std::string file = headerLines1to6() + boundaryLine();
   for (int i = 0; i < 3; ++i) file += recordStart(i) + summary('1', 0.5 * i, 0, 0);
   folder.write("RUN.DAT", file);
-  const std::string up = "0 #0\r\n0 #72\r\n", enter = "0 #13\r\n";
-  std::string script = up + up + up + up + enter + up + enter;  // the settings table, sf
-  for (const char c : std::string("RUN.DAT")) script += std::string("0 ") + c + "\r\n";
-  script += enter + enter + "0 x\r\n";               // the new sf; OK, back to the menu
-  script += up + enter + enter + "0 a\r\n" + enter;  // the graph entry; header; curve 1
-  script += enter;                                   // draw: the analysis, then the dialog
+  using namespace key_lines;
+  std::string script = repeat(kUp, 4) + kEnter + kUp + kEnter;  // the settings table, sf
+  script += typed("RUN.DAT") + kEnter + kEnter + key('x');      // the new sf; OK; the menu
+  script += kUp + kEnter + kEnter + key('a') + kEnter;          // the graph entry; header; curve 1
+  script += kEnter;  // draw: the analysis, then the dialog
   folder.write("protokol.dem", script);
   folder.write("keys", keys);
-  const std::string command = "cd '" + dir.string() + "' && '" + KESTREL_PROGRAM +
-                              "' --display=headless --fast --snapshots=out <keys 2>errors";
   PipedRun run;
-  const int raw = std::system(command.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  testing_support::shell("cd " + testing_support::quoted(dir.string()) + " && " +
+                             testing_support::quoted(KESTREL_PROGRAM) +
+                             " --display=headless --fast --snapshots=out <keys 2>errors",
+                         &run.status);
   run.errors = contentOf(dir / "errors");
   for (const auto& entry : fs::directory_iterator(dir / "out"))
     if (entry.path().extension() == ".txt")

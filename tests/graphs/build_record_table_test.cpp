@@ -186,7 +186,15 @@ TEST(RecordTableBuild, UnreadableBodyIsReportedAndKeepsThePreviousTable) {
       {good + recordStart(2) + "1 label             1.5 3 4 1.x5 5 6 7\r\n" + good,
        "строка 7: число не читается."},
       {good + "T= 2,5\r\n", "строка 5: число не читается."},
-      {recordStart(2), "строка 1: не хватает памяти для таблицы.", true},
+      // More records than the previous table's block holds: a block more is needed.
+      {[&] {
+         std::string b;
+         for (std::size_t i = 0; i <= RecordTable::kBlockRecords; ++i) b += recordStart(2) + "\r\n";
+         return b;
+       }(),
+       "строка " + std::to_string(3 * (RecordTable::kBlockRecords + 1) + 1) +
+           ": не хватает памяти для таблицы.",
+       true},
   };
   for (Case& c : cases) {
     TableRun run;

@@ -145,10 +145,9 @@ TEST(MainMenu, PlottingEntriesAnnounceTheFileForOneSecond) {
 }
 
 TEST(MainMenu, ControlBytesOfAHostNameShowAsQuestionMarks) {
-  const std::string right = "0 #0\r\n0 #77\r\n";
   // The chooser takes entry 3; the settings table is shown and left; the graph entry
   // announces the file, which is no result file: its read failure names it too.
-  KestrelRun r(kEnter + right + right + kEnter + repeat(kUp, 4) + kEnter + kEnter + kEnter + kUp +
+  KestrelRun r(kEnter + kRight + kRight + kEnter + repeat(kUp, 4) + kEnter + kEnter + kEnter + kUp +
                kEnter + "0 pause after the report\r\n" + endProgram());
   r.tm.folder.write("bell\a\x01.txt", "not a result file\r\n");
   EXPECT_EQ(r.run(), 0);

@@ -1,8 +1,9 @@
 // The steady state of a run by Newton's method on the solver's own equations: stream
 // function, vorticity and temperature at every node inside, the walls' values from them as
 // the time steps take them. Central differences throughout (no step needs their stability).
-// The Jacobian is taken by differences, five colours of nodes at a time: the equations of a
-// node reach only its four neighbours, so nodes two apart in no direction share no equation.
+// The Jacobian is taken by differences, a colour of nodes at a time: the equations of a node
+// reach only the node and its four neighbours, and (i + 3 j) mod 5 gives those five nodes five
+// different colours, so no equation sees two nodes of one colour.
 // Pseudo time steps that grow as the residual falls carry the iteration from rest to the
 // solution, then it is Newton's.
 #include <algorithm>

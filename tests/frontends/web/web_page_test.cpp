@@ -56,6 +56,31 @@ std::string field(const std::string& line, const std::string& key) {
   return line.substr(at, line.find('"', at) - at);
 }
 
+// For a text screen: the first cell (1-based column and row) whose glyph the canvas does not
+// show as the snapshot has it, with the snapshot's character there; empty when none.
+std::string firstDifferingCell(const Image& canvas, const Image& text, const std::string& lines) {
+  for (int row = 0; row < 25; ++row)
+    for (int column = 0; column < 80; ++column)
+      for (int y = row * 16; y < row * 16 + 16; ++y)
+        for (int x = column * 8; x < column * 8 + 8; ++x) {
+          const int shownY = static_cast<int>((y + 0.5) * 480 / 400);
+          if (canvas.at(x, shownY) == text.at(x, y)) continue;
+          // The character: the column-th of the row's UTF-8 line.
+          std::istringstream in(lines);
+          std::string line;
+          for (int r = 0; r <= row; ++r) std::getline(in, line);
+          std::size_t at = 0;
+          for (int c = 0; c < column && at < line.size(); ++c) do
+              ++at;
+            while (at < line.size() && (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80);
+          std::size_t end = at + 1;
+          while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) ++end;
+          return "cell (" + std::to_string(column + 1) + ", " + std::to_string(row + 1) + ") '" +
+                 line.substr(at, end - at) + "' is not drawn as its glyph";
+        }
+  return {};
+}
+
 fs::path siteFolder() {
   if (const char* site = std::getenv("SUITE_WEB_SITE")) return site;
   return fs::path(SUITE_SOURCE_FOLDER) / "build-web" / "site";
@@ -158,8 +183,12 @@ class WebPageTest : public ::testing::Test {
       const std::string difference =
           window_testing::difference(*canvas, *expected, {0, 0, 640, 480}, 640, 480);
       if (!difference.empty()) {
+        const std::string cell =
+            graphics
+                ? std::string()
+                : firstDifferingCell(*canvas, *expected, contents(native / (numbered(n) + ".txt")));
         ADD_FAILURE() << "wait " << n << " (" << (graphics ? "graphics" : "text")
-                      << "): " << difference << "; "
+                      << "): " << (cell.empty() ? difference : cell + ", " + difference) << "; "
                       << window_testing::keepPictures("web_wait_" + numbered(n), canvas, *expected);
         return waits;  // one picture tells enough
       }

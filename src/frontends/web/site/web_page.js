@@ -226,7 +226,7 @@ function startProgram(program, demonstration) {
       running = true;
       state.ready = true;
       status.textContent = demonstration
-        ? 'The demonstration plays; the keyboard takes over when it ends.'
+        ? 'The demonstration plays its key script; the keyboard takes over if the script ends first.'
         : 'Ready: the keyboard is yours.';
     },
     onAbort(what) {
@@ -234,11 +234,15 @@ function startProgram(program, demonstration) {
       page.programEnded(1);
     },
   };
-  const script = document.createElement('script');
-  script.src = program + '.js';
-  script.onerror = () => {
-    state.errors.push('Could not load ' + script.src);
-    page.programEnded(1);
-  };
-  document.body.appendChild(script);
+  // The demonstration folder's package first, then the program, in this order.
+  for (const name of ['demo_data.js', program + '.js']) {
+    const script = document.createElement('script');
+    script.src = name;
+    script.async = false;
+    script.onerror = () => {
+      state.errors.push('Could not load ' + script.src);
+      page.programEnded(1);
+    };
+    document.body.appendChild(script);
+  }
 }
