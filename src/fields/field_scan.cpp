@@ -9,6 +9,7 @@
 #include "fields/field_walk.h"
 #include "graphs/result_file.h"
 #include "platform/code_page_866.h"
+#include "platform/mapped_read.h"
 #include "platform/parallel_parts.h"
 #include "platform/pascal_format.h"
 #include "shell/kestrel.h"
@@ -44,6 +45,7 @@ int otherStateIndex(const FieldWalkState& s) {
 struct PartWalks {
   FieldWalkPart main;
   std::array<FieldWalkPart, 3> others;
+  bool fileChanged = false;
 };
 
 class FieldScan {
@@ -74,7 +76,12 @@ class FieldScan {
       const std::size_t partBytes =
           threads > 1 ? std::clamp<std::size_t>(bytes / (8 * threads), kSmallestPart, kPartBytes)
                       : kPartBytes;
-      walkStretch(cut, dos::splitAtLineEnds(cut, end, partBytes, "T="), threads);
+      std::vector<const std::uint8_t*> ends;
+      if (dos::readMapped([&] { ends = dos::splitAtLineEnds(cut, end, partBytes, "T="); })) {
+        walkStretch(cut, std::move(ends), threads);
+      } else {
+        fileChanged();
+      }
     }
     finish();
     blockCode = blockCode_;
@@ -101,10 +108,12 @@ class FieldScan {
     if (!parallel_ || i == 0) return;
     PartWalks& w = walks_[i];
     const bool final = isFinalPart(i);
-    walkFieldPart(partBegin(i), ends_[i], final, false, FieldWalkState{}, 0, w.main);
-    const auto others = otherStartStates();
-    for (std::size_t s = 0; s < others.size(); ++s)
-      walkFieldPart(partBegin(i), ends_[i], final, false, others[s], 0, w.others[s], &w.main);
+    w.fileChanged = !dos::readMapped([&] {
+      walkFieldPart(partBegin(i), ends_[i], final, false, FieldWalkState{}, 0, w.main);
+      const auto others = otherStartStates();
+      for (std::size_t s = 0; s < others.size(); ++s)
+        walkFieldPart(partBegin(i), ends_[i], final, false, others[s], 0, w.others[s], &w.main);
+    });
   }
 
   bool isFinalPart(std::size_t i) const { return ends_[i] == finalEnd_; }
@@ -113,13 +122,18 @@ class FieldScan {
     PartWalks& w = walks_[parallel_ ? i : 0];
     const FieldWalkPart* chosen = nullptr;
     const int other = otherStateIndex(state_);
-    if (parallel_ && i > 0 && (state_.step == Step::LineStart || other >= 0)) {
+    if (parallel_ && i > 0 && !w.fileChanged && (state_.step == Step::LineStart || other >= 0)) {
       chosen =
           state_.step == Step::LineStart ? &w.main : &w.others[static_cast<std::size_t>(other)];
     } else {
       const bool atStart = partBegin(i) == begin_;
-      walkFieldPart(partBegin(i), ends_[i], isFinalPart(i), atStart ? afterCr_ : false, state_,
-                    line_, w.main);
+      if (!dos::readMapped([&] {
+            walkFieldPart(partBegin(i), ends_[i], isFinalPart(i), atStart ? afterCr_ : false,
+                          state_, line_, w.main);
+          })) {
+        fileChanged();
+        return false;
+      }
       chosen = &w.main;
     }
     const std::uint64_t shift = line_ - chosen->firstLine;
@@ -163,6 +177,14 @@ class FieldScan {
     return false;
   }
 
+  // The file shrank while it was read (another program cut it).
+  void fileChanged() {
+    stopped_ = true;
+    result_ = FieldScanEnd::Failed;
+    failureLine_ = line_;
+    failureText_ = "файл не читается"_dos;
+  }
+
   void keep(int f, double value) {
     values_[f] = value;
     set_[f] = true;
@@ -177,7 +199,7 @@ class FieldScan {
     if (set_[0] && result_ != FieldScanEnd::Failed)
       v_.k.state.fields.timeText = dos::formatFixed(v_.time, 6, 4);
     if (result_ == FieldScanEnd::Failed) {
-      reportReadFailure(v_.k, v_.path, failureLine_, std::string("число не читается"_dos));
+      reportReadFailure(v_.k, v_.path, failureLine_, std::string(failureText_));
       return;
     }
     if (result_ == FieldScanEnd::Block) v_.file.advance(consumed_, lineEnds_, endsWithCr_);
@@ -200,6 +222,7 @@ class FieldScan {
   FieldScanEnd result_ = FieldScanEnd::TextEnd;
   std::uint8_t blockCode_ = 0;
   std::uint64_t failureLine_ = 0;
+  std::string_view failureText_ = "число не читается"_dos;
   std::array<double, kFieldWalkValues> values_{};
   std::array<bool, kFieldWalkValues> set_{};
 };

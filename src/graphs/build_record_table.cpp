@@ -11,6 +11,7 @@
 #include "graphs/result_file.h"
 #include "platform/code_page_866.h"
 #include "platform/line_ends.h"
+#include "platform/mapped_read.h"
 #include "platform/parallel_parts.h"
 #include "platform/text_file.h"
 #include "shell/kestrel.h"
@@ -66,6 +67,7 @@ struct PartWalks {
   WalkPart main;
   std::array<WalkPart, 4> others;
   bool noMemory = false;
+  bool fileChanged = false;
 };
 
 class TableBuild {
@@ -91,7 +93,10 @@ class TableBuild {
     const std::size_t partBytes =
         parallel_ ? std::clamp<std::size_t>(bytes / (8 * threads), kSmallestPart, kPartBytes)
                   : kPartBytes;
-    ends_ = dos::splitAtLineEnds(begin, end, partBytes, "T=");
+    if (!dos::readMapped([&] { ends_ = dos::splitAtLineEnds(begin, end, partBytes, "T="); })) {
+      fileChanged();
+      return outcome();
+    }
     begin_ = begin;
     afterCr_ = afterCr;
     line_ = firstLine;
@@ -121,10 +126,13 @@ class TableBuild {
     PartWalks& w = walks_[i];
     const CurveSelection& sel = k_.state.graphs.selection;
     try {
-      walkPart(partBegin(i), ends_[i], isLast(i), false, WalkState{}, 0, sel, w.main);
-      const auto others = otherStartStates();
-      for (std::size_t s = 0; s < others.size(); ++s)
-        walkPart(partBegin(i), ends_[i], isLast(i), false, others[s], 0, sel, w.others[s], &w.main);
+      w.fileChanged = !dos::readMapped([&] {
+        walkPart(partBegin(i), ends_[i], isLast(i), false, WalkState{}, 0, sel, w.main);
+        const auto others = otherStartStates();
+        for (std::size_t s = 0; s < others.size(); ++s)
+          walkPart(partBegin(i), ends_[i], isLast(i), false, others[s], 0, sel, w.others[s],
+                   &w.main);
+      });
     } catch (const std::bad_alloc&) {
       w.noMemory = true;
     }
@@ -136,13 +144,17 @@ class TableBuild {
     PartWalks& w = walks_[parallel_ ? i : 0];
     const WalkPart* chosen = nullptr;
     const int other = otherStateIndex(state_);
-    if (parallel_ && i > 0 && !w.noMemory && (state_.step == Step::LineStart || other >= 0)) {
+    if (parallel_ && i > 0 && !w.noMemory && !w.fileChanged &&
+        (state_.step == Step::LineStart || other >= 0)) {
       chosen =
           state_.step == Step::LineStart ? &w.main : &w.others[static_cast<std::size_t>(other)];
     } else {
       try {
-        walkPart(partBegin(i), ends_[i], isLast(i), i == 0 ? afterCr_ : false, state_, line_,
-                 k_.state.graphs.selection, w.main);
+        if (!dos::readMapped([&] {
+              walkPart(partBegin(i), ends_[i], isLast(i), i == 0 ? afterCr_ : false, state_, line_,
+                       k_.state.graphs.selection, w.main);
+            }))
+          return fileChanged();
       } catch (const std::bad_alloc&) {
         return noMemory(line_);
       }
@@ -212,6 +224,13 @@ class TableBuild {
     return true;
   }
 
+  // The file shrank while it was read (another program cut it).
+  bool fileChanged() {
+    failure_ = WalkFailure::FileChanged;
+    failureLine_ = line_;
+    return false;
+  }
+
   bool noMemory(std::uint64_t line) {
     failure_ = WalkFailure::NoMemory;
     failureLine_ = line;
@@ -233,7 +252,8 @@ class TableBuild {
     // A failure inside a record leaves that record uncounted.
     const std::size_t complete = size() - (failureInRecord_ && size() > 0 ? 1 : 0);
     writeCount(complete);
-    if (failureAtEnd_ && failure_ != WalkFailure::NoMemory) {
+    if (failureAtEnd_ && failure_ != WalkFailure::NoMemory &&
+        failure_ != WalkFailure::FileChanged) {
       // Cut off at the very end: the solver is still writing the last record.
       if (failureInRecord_ && countOnly_) --counted_;
       if (failureInRecord_ && !countOnly_) table.removeLast();
@@ -247,6 +267,8 @@ class TableBuild {
         return report("файл кончается внутри строки итогов"_dos);
       case WalkFailure::BadNumber:
         return report("число не читается"_dos);
+      case WalkFailure::FileChanged:
+        return report("файл не читается"_dos);
       default:
         return report("не хватает памяти для таблицы"_dos);
     }

@@ -35,7 +35,14 @@ struct WalkState {
   double values[3] = {};       // Tokens: maximum, minimum, third value so far
 };
 
-enum class WalkFailure : std::uint8_t { None, EndsInStartLine, EndsInSummary, BadNumber, NoMemory };
+enum class WalkFailure : std::uint8_t {
+  None,
+  EndsInStartLine,
+  EndsInSummary,
+  BadNumber,
+  NoMemory,
+  FileChanged,  // the file shrank while it was read
+};
 
 // What the walk of one part gave.
 struct WalkPart {

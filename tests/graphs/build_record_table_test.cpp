@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <vector>
@@ -214,6 +215,45 @@ TEST(RecordTableBuild, UnreadableBodyIsReportedAndKeepsThePreviousTable) {
     EXPECT_DOUBLE_EQ(run.table()[0].values[1], 55);
     EXPECT_EQ(run.sel.selectionCells[3][0], blankCell);  // no new carry-over flags
     EXPECT_EQ(run.sel.selectionCells[2][0], carriedOverCell);
+  }
+}
+
+// Another program cuts the file while it is read: a clear message, the old table kept, and
+// the program goes on.
+TEST(RecordTableBuild, AFileCutWhileItIsReadIsReported) {
+  struct Cutter : dos::MachineObserver {
+    std::filesystem::path file;
+    bool cut = false;
+    void progress() override {
+      if (!cut) std::filesystem::resize_file(file, 0);
+      cut = true;
+    }
+  };
+  std::string body;
+  for (int i = 0; i < 40000; ++i) body += recordStart(i) + summary('1', i, 0, 0) + "\r\n";
+  for (const unsigned threads : {1u, 4u}) {
+    TableRun run(threads);
+    run.own(1, 1);
+    ASSERT_TRUE(run.build(recordStart(5) + summary('1', 55, 0, 0)));
+    run.tm.folder.write("CUT.DAT", body);
+    Cutter cutter;
+    cutter.file = run.tm.folder.path() / "CUT.DAT";
+    run.tm.machine.addObserver(&cutter);
+    dos::TextFile f;
+    ASSERT_EQ(f.open(run.tm.machine.files, "CUT.DAT"), 0);
+    const bool built = buildRecordTable(run.k, f, "CUT.DAT");
+    ASSERT_TRUE(cutter.cut);
+    // One thread reads the rest after the cut; several may have read it all before.
+    if (threads == 1) {
+      EXPECT_FALSE(built);
+    }
+    if (!built) {
+      EXPECT_EQ(run.row(9), "Ошибка чтения файла CUT.DAT");
+      EXPECT_NE(run.row(10).find(": файл не читается. Нажмите любую клавишу"), std::string::npos)
+          << run.row(10);
+      ASSERT_EQ(run.table().size(), 1u);
+      EXPECT_DOUBLE_EQ(run.table()[0].values[1], 55);
+    }
   }
 }
 
