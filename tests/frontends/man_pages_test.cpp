@@ -2,8 +2,8 @@
 // page's synopsis and has its entry under OPTIONS.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -18,10 +18,14 @@ namespace fs = std::filesystem;
 std::set<std::string> helpOptions(const std::string& program) {
   const std::string help = testing_support::shell(testing_support::quoted(program) + " --help");
   std::set<std::string> options;
-  const std::regex option(R"(\n  (--[a-z-]+))");
-  for (auto it = std::sregex_iterator(help.begin(), help.end(), option);
-       it != std::sregex_iterator(); ++it)
-    options.insert((*it)[1]);
+  for (std::size_t at = 0; (at = help.find("\n  --", at)) != std::string::npos;) {
+    at += 3;
+    std::size_t end = at + 2;
+    while (end < help.size() &&
+           (std::islower(static_cast<unsigned char>(help[end])) || help[end] == '-'))
+      ++end;
+    options.insert(help.substr(at, end - at));
+  }
   return options;
 }
 
@@ -30,7 +34,24 @@ std::string section(const std::string& page, const std::string& name) {
   const std::size_t start = page.find("\n.SH " + name + "\n");
   if (start == std::string::npos) return {};
   const std::string text = page.substr(start, page.find("\n.SH ", start + 1) - start);
-  return std::regex_replace(text, std::regex(R"(\\-)"), "-");
+  std::string plain;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '-') continue;
+    plain += text[i];
+  }
+  return plain;
+}
+
+// An entry of OPTIONS: a tagged paragraph whose tag starts with the option.
+bool hasEntry(const std::string& options, const std::string& option) {
+  for (const char* macro : {"\n.B ", "\n.BR ", "\n.BI "}) {
+    const std::string tag = macro + option;
+    for (std::size_t at = 0; (at = options.find(tag, at)) != std::string::npos; ++at) {
+      const char next = at + tag.size() < options.size() ? options[at + tag.size()] : '\n';
+      if (next == '=' || next == ' ' || next == '\n') return true;
+    }
+  }
+  return false;
 }
 
 TEST(ManPages, EveryOptionOfTheHelpIsInTheSynopsisAndUnderOptions) {
@@ -47,8 +68,7 @@ TEST(ManPages, EveryOptionOfTheHelpIsInTheSynopsisAndUnderOptions) {
     ASSERT_FALSE(synopsis.empty() || described.empty()) << c.page;
     for (const std::string& option : options) {
       EXPECT_NE(synopsis.find(option), std::string::npos) << c.page << " synopsis: " << option;
-      EXPECT_TRUE(std::regex_search(described, std::regex("\n\\.B[IR]? " + option + R"([= \n])")))
-          << c.page << " has no entry for " << option;
+      EXPECT_TRUE(hasEntry(described, option)) << c.page << " has no entry for " << option;
     }
   }
 }
