@@ -144,7 +144,7 @@ class TableBuild {
   // On a worker: the table's blocks for the records walked so far, their pages touched, so
   // that the calling thread only copies into them.
   void makeBlocks(std::size_t records) {
-    if (carriedValues_) return;  // the table has its blocks already
+    if (carriedValues_ || countOnly_) return;  // the table has its blocks, or none is built
     std::unique_lock lock(blocksLock_);
     walked_ += records;
     while (blocksMade_ * RecordTable::kBlockRecords < walked_) {
