@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -150,9 +149,9 @@ class TableBuild {
     while (blocksMade_ * RecordTable::kBlockRecords < walked_) {
       ++blocksMade_;
       lock.unlock();
+      // Value-initialised: the zeroes touch every page here rather than on the copying thread.
       std::unique_ptr<TableRecord[]> block(new (std::nothrow)
-                                               TableRecord[RecordTable::kBlockRecords]);
-      if (block) std::memset(block.get(), 0, RecordTable::kBlockRecords * sizeof(TableRecord));
+                                               TableRecord[RecordTable::kBlockRecords]());
       lock.lock();
       if (block) spareBlocks_.push_back(std::move(block));
     }
