@@ -10,7 +10,7 @@
 #include "graphs/result_file.h"
 #include "platform/code_page_866.h"
 #include "platform/mapped_read.h"
-#include "platform/parallel_parts.h"
+#include "platform/parallel_chunks.h"
 #include "platform/pascal_format.h"
 #include "shell/kestrel.h"
 
@@ -19,10 +19,10 @@ namespace {
 using Step = FieldWalkState::Step;
 
 // The first stretch is walked on this thread (blocks often follow each other closely);
-// what lies beyond it, in parts at the same time when it is long.
+// what lies beyond it, in chunks at the same time when it is long.
 constexpr std::size_t kFirstStretch = 1u << 20;
-constexpr std::size_t kPartBytes = 2u << 20;
-constexpr std::size_t kSmallestPart = 16u << 10;
+constexpr std::size_t kChunkBytes = 2u << 20;
+constexpr std::size_t kSmallestChunk = 16u << 10;
 constexpr std::size_t kParallelBytes = 128u << 10;
 
 std::array<FieldWalkState, 3> otherStartStates() {
@@ -42,9 +42,9 @@ int otherStateIndex(const FieldWalkState& s) {
   return -1;
 }
 
-struct PartWalks {
-  FieldWalkPart main;
-  std::array<FieldWalkPart, 3> others;
+struct ChunkWalks {
+  FieldWalkChunk main;
+  std::array<FieldWalkChunk, 3> others;
   bool fileChanged = false;
 };
 
@@ -73,11 +73,11 @@ class FieldScan {
     if (!stopped_ && cut < end) {
       const std::size_t bytes = static_cast<std::size_t>(end - cut);
       const unsigned threads = bytes < kParallelBytes ? 1 : v_.k.machine.threads();
-      const std::size_t partBytes =
-          threads > 1 ? std::clamp<std::size_t>(bytes / (8 * threads), kSmallestPart, kPartBytes)
-                      : kPartBytes;
+      const std::size_t chunkBytes =
+          threads > 1 ? std::clamp<std::size_t>(bytes / (8 * threads), kSmallestChunk, kChunkBytes)
+                      : kChunkBytes;
       std::vector<const std::uint8_t*> ends;
-      if (dos::readMapped([&] { ends = dos::splitAtLineEnds(cut, end, partBytes, "T="); })) {
+      if (dos::readMapped([&] { ends = dos::splitAtLineEnds(cut, end, chunkBytes, "T="); })) {
         walkStretch(cut, std::move(ends), threads);
       } else {
         fileChanged();
@@ -94,33 +94,33 @@ class FieldScan {
     stretchBegin_ = begin;
     ends_ = std::move(ends);
     parallel_ = threads > 1;
-    walks_.assign(parallel_ ? ends_.size() : 1, PartWalks());
-    dos::workInParts(
+    walks_.assign(parallel_ ? ends_.size() : 1, ChunkWalks());
+    dos::workInChunks(
         ends_.size(), threads, 2 * threads, [this](std::size_t i) { walkEveryState(i); },
         [this](std::size_t i) { return handBack(i); });
   }
 
-  const std::uint8_t* partBegin(std::size_t i) const {
+  const std::uint8_t* chunkBegin(std::size_t i) const {
     return i == 0 ? stretchBegin_ : ends_[i - 1];
   }
 
   void walkEveryState(std::size_t i) {
     if (!parallel_ || i == 0) return;
-    PartWalks& w = walks_[i];
-    const bool final = isFinalPart(i);
+    ChunkWalks& w = walks_[i];
+    const bool final = isFinalChunk(i);
     w.fileChanged = !dos::readMapped([&] {
-      walkFieldPart(partBegin(i), ends_[i], final, false, FieldWalkState{}, 0, w.main);
+      walkFieldChunk(chunkBegin(i), ends_[i], final, false, FieldWalkState{}, 0, w.main);
       const auto others = otherStartStates();
       for (std::size_t s = 0; s < others.size(); ++s)
-        walkFieldPart(partBegin(i), ends_[i], final, false, others[s], 0, w.others[s], &w.main);
+        walkFieldChunk(chunkBegin(i), ends_[i], final, false, others[s], 0, w.others[s], &w.main);
     });
   }
 
-  bool isFinalPart(std::size_t i) const { return ends_[i] == finalEnd_; }
+  bool isFinalChunk(std::size_t i) const { return ends_[i] == finalEnd_; }
 
   bool handBack(std::size_t i) {
-    PartWalks& w = walks_[parallel_ ? i : 0];
-    const FieldWalkPart* chosen = nullptr;
+    ChunkWalks& w = walks_[parallel_ ? i : 0];
+    const FieldWalkChunk* chosen = nullptr;
     const int other = otherStateIndex(state_);
     if (parallel_ && i > 0 && !w.fileChanged &&
         (state_.step == Step::LineStart ||
@@ -128,10 +128,10 @@ class FieldScan {
       chosen =
           state_.step == Step::LineStart ? &w.main : &w.others[static_cast<std::size_t>(other)];
     } else {
-      const bool atStart = partBegin(i) == begin_;
+      const bool atStart = chunkBegin(i) == begin_;
       if (!dos::readMapped([&] {
-            walkFieldPart(partBegin(i), ends_[i], isFinalPart(i), atStart ? afterCr_ : false,
-                          state_, line_, w.main);
+            walkFieldChunk(chunkBegin(i), ends_[i], isFinalChunk(i), atStart ? afterCr_ : false,
+                           state_, line_, w.main);
           })) {
         fileChanged();
         return false;
@@ -139,38 +139,38 @@ class FieldScan {
       chosen = &w.main;
     }
     const std::uint64_t shift = line_ - chosen->firstLine;
-    const FieldWalkPart& last = chosen->joined ? w.main : *chosen;
+    const FieldWalkChunk& last = chosen->joined ? w.main : *chosen;
     for (int f = 0; f < kFieldWalkValues; ++f) {
-      if (chosen->joined && w.main.setAt[f] != FieldWalkPart::kUnset &&
+      if (chosen->joined && w.main.setAt[f] != FieldWalkChunk::kUnset &&
           w.main.setAt[f] >= chosen->joinedAt) {
         keep(f, w.main.values[f]);
-      } else if (chosen->setAt[f] != FieldWalkPart::kUnset) {
+      } else if (chosen->setAt[f] != FieldWalkChunk::kUnset) {
         keep(f, chosen->values[f]);
       }
     }
-    const std::uint64_t partOffset = static_cast<std::uint64_t>(partBegin(i) - begin_);
+    const std::uint64_t chunkOffset = static_cast<std::uint64_t>(chunkBegin(i) - begin_);
     v_.k.machine.progress();
     switch (last.end) {
-      case FieldWalkPart::End::PartEnd:
+      case FieldWalkChunk::End::ChunkEnd:
         state_ = last.state;
         line_ += last.lineEnds;
         lineEnds_ += last.lineEnds;
         consumed_ = static_cast<std::uint64_t>(ends_[i] - begin_);
         endsWithCr_ = last.endsWithCr;
         return true;
-      case FieldWalkPart::End::Block:
+      case FieldWalkChunk::End::Block:
         stopped_ = true;
         result_ = FieldScanEnd::Block;
         blockCode_ = last.blockCode;
-        consumed_ = partOffset + last.stopOffset;
+        consumed_ = chunkOffset + last.stopOffset;
         lineEnds_ += last.lineEnds;
         endsWithCr_ = last.endsWithCr;
         return false;
-      case FieldWalkPart::End::TextEnd:
+      case FieldWalkChunk::End::TextEnd:
         stopped_ = true;
         result_ = FieldScanEnd::TextEnd;
         return false;
-      case FieldWalkPart::End::BadNumber:
+      case FieldWalkChunk::End::BadNumber:
         stopped_ = true;
         result_ = FieldScanEnd::Failed;
         failureLine_ = last.failureLine + shift;
@@ -214,7 +214,7 @@ class FieldScan {
   std::vector<const std::uint8_t*> ends_;
   bool parallel_ = false;
   bool afterCr_ = false;
-  std::vector<PartWalks> walks_;
+  std::vector<ChunkWalks> walks_;
   FieldWalkState state_;
   std::uint64_t line_ = 1;
   std::uint64_t lineEnds_ = 0;

@@ -1,5 +1,5 @@
 // The field driver's fast way from one field block to the next: the body walked from the
-// file's position over mapped bytes (a long stretch in parts by the machine's threads), with
+// file's position over mapped bytes (a long stretch in chunks by the machine's threads), with
 // the latest time and summary values kept as the line by line reads keep them.
 #pragma once
 

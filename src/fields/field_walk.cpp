@@ -21,19 +21,19 @@ int tokensOf(std::uint8_t code) {
 
 class FieldWalk {
  public:
-  FieldWalk(dos::TextScanner& in, std::uint64_t firstLine, FieldWalkPart& out,
-            const FieldWalkPart* main)
+  FieldWalk(dos::TextScanner& in, std::uint64_t firstLine, FieldWalkChunk& out,
+            const FieldWalkChunk* main)
       : in_(in), firstLine_(firstLine), out_(out), main_(main) {}
 
   void run(FieldWalkState s) {
     for (;;) {
-      if (in_.atPartEnd()) return stop(FieldWalkPart::End::PartEnd, s);
+      if (in_.atChunkEnd()) return stop(FieldWalkChunk::End::ChunkEnd, s);
       switch (s.step) {
         case Step::LineStart:
-          if (in_.eof()) return stop(FieldWalkPart::End::TextEnd, s);
+          if (in_.eof()) return stop(FieldWalkChunk::End::TextEnd, s);
           lineOffset_ = in_.offset();
           // A walk from another state that has not met the main one by now may never: the
-          // part is walked again from its true state if it is needed.
+          // chunk is walked again from its true state if it is needed.
           if (main_) {
             if (lineOffset_ > kMeetWithin) {
               out_.gaveUp = true;
@@ -69,7 +69,7 @@ class FieldWalk {
             case BodyLineKind::FieldBlock:
               out_.stopOffset = in_.offset();
               out_.blockCode = c2;
-              return stop(FieldWalkPart::End::Block, s);
+              return stop(FieldWalkChunk::End::Block, s);
             case BodyLineKind::Other:
               s.count = 1;
               s.step = Step::SkipLines;
@@ -79,7 +79,7 @@ class FieldWalk {
         }
         case Step::TimeToken: {
           in_.skipBlanks();
-          if (in_.atPartEnd()) break;
+          if (in_.atChunkEnd()) break;
           const double time = in_.readReal();
           if (in_.takeError()) return fail(s);
           set(kTime, time);
@@ -92,7 +92,7 @@ class FieldWalk {
           if (--s.count == 0) s.step = Step::LineStart;
           break;
         case Step::Label:
-          while (s.count > 0 && !in_.atPartEnd()) {
+          while (s.count > 0 && !in_.atChunkEnd()) {
             in_.readChar();
             --s.count;
           }
@@ -105,7 +105,7 @@ class FieldWalk {
           const int tokens = tokensOf(s.code);
           while (s.count < tokens) {
             in_.skipBlanks();
-            if (in_.atPartEnd()) break;
+            if (in_.atChunkEnd()) break;
             if (s.count % 3 == 0) {
               s.values[s.count / 3] = in_.readReal();
             } else {
@@ -151,7 +151,7 @@ class FieldWalk {
   }
 
   // Where the walks from other states may meet this one; without memory for it they do not
-  // meet it, and the part is walked again from its true state.
+  // meet it, and the chunk is walked again from its true state.
   void keepLineStart() {
     if (out_.lineStartsLost) return;
     try {
@@ -173,10 +173,10 @@ class FieldWalk {
 
   void fail(const FieldWalkState& s) {
     out_.failureLine = firstLine_ + in_.lineEnds();
-    stop(FieldWalkPart::End::BadNumber, s);
+    stop(FieldWalkChunk::End::BadNumber, s);
   }
 
-  void stop(FieldWalkPart::End end, const FieldWalkState& s) {
+  void stop(FieldWalkChunk::End end, const FieldWalkState& s) {
     out_.end = end;
     out_.state = s;
     out_.lineEnds = in_.lineEnds();
@@ -185,17 +185,17 @@ class FieldWalk {
 
   dos::TextScanner& in_;
   std::uint64_t firstLine_;
-  FieldWalkPart& out_;
-  const FieldWalkPart* main_;
+  FieldWalkChunk& out_;
+  const FieldWalkChunk* main_;
   std::uint64_t lineOffset_ = 0;
 };
 
 }  // namespace
 
-void walkFieldPart(const std::uint8_t* begin, const std::uint8_t* end, bool final, bool afterCr,
-                   const FieldWalkState& from, std::uint64_t firstLine, FieldWalkPart& out,
-                   const FieldWalkPart* main) {
-  out.setAt.fill(FieldWalkPart::kUnset);
+void walkFieldChunk(const std::uint8_t* begin, const std::uint8_t* end, bool final, bool afterCr,
+                    const FieldWalkState& from, std::uint64_t firstLine, FieldWalkChunk& out,
+                    const FieldWalkChunk* main) {
+  out.setAt.fill(FieldWalkChunk::kUnset);
   out.lineStarts.clear();
   out.lineStartsLost = false;
   out.firstLine = firstLine;

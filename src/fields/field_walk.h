@@ -1,6 +1,6 @@
 // The field driver's walk of the body between two field blocks (record starts, summary
 // lines, the lines passed over) as a state machine over the body's bytes, like the graph
-// reader's record walk: a long stretch without blocks is walked in parts at the same time.
+// reader's record walk: a long stretch without blocks is walked in chunks at the same time.
 // The walk keeps only what the driver keeps: the latest time and summary values.
 #pragma once
 
@@ -28,17 +28,17 @@ struct FieldWalkState {
 // The values the walk keeps: the time, PSImax, PSImin, OMmax, OMmin, Tcp, Ccp.
 constexpr int kFieldWalkValues = 7;
 
-struct FieldWalkPart {
-  // Each value with the offset where the part last set it (none: kUnset).
+struct FieldWalkChunk {
+  // Each value with the offset where the chunk last set it (none: kUnset).
   static constexpr std::uint64_t kUnset = ~std::uint64_t{0};
   std::array<double, kFieldWalkValues> values{};
   std::array<std::uint64_t, kFieldWalkValues> setAt{};
-  std::vector<std::uint64_t> lineStarts;  // the line starts it stood at near the part's start
+  std::vector<std::uint64_t> lineStarts;  // the line starts it stood at near the chunk's start
   bool lineStartsLost = false;            // no memory was left to keep them
 
-  enum class End : std::uint8_t { PartEnd, TextEnd, Block, BadNumber };
-  End end = End::PartEnd;
-  FieldWalkState state;           // PartEnd: where the walk stands
+  enum class End : std::uint8_t { ChunkEnd, TextEnd, Block, BadNumber };
+  End end = End::ChunkEnd;
+  FieldWalkState state;           // ChunkEnd: where the walk stands
   std::uint64_t stopOffset = 0;   // Block: after the block line's two characters
   std::uint8_t blockCode = 0;     // Block: the second character
   std::uint64_t failureLine = 0;  // BadNumber (from the line numbers given)
@@ -51,8 +51,8 @@ struct FieldWalkPart {
 };
 
 // Walks [begin, end) from `from`; final when end is the end of the file. Lines are numbered
-// from firstLine at begin. With `main` (the walk of the same part from LineStart) the walk
+// from firstLine at begin. With `main` (the walk of the same chunk from LineStart) the walk
 // stops where it meets it.
-void walkFieldPart(const std::uint8_t* begin, const std::uint8_t* end, bool final, bool afterCr,
-                   const FieldWalkState& from, std::uint64_t firstLine, FieldWalkPart& out,
-                   const FieldWalkPart* main = nullptr);
+void walkFieldChunk(const std::uint8_t* begin, const std::uint8_t* end, bool final, bool afterCr,
+                    const FieldWalkState& from, std::uint64_t firstLine, FieldWalkChunk& out,
+                    const FieldWalkChunk* main = nullptr);

@@ -46,7 +46,7 @@ class Frontend {
   virtual void finish() {}
 };
 
-// The one way a frontend (or a part of one) says whether it started: what started, or the
+// The one way a frontend (or a piece of one) says whether it started: what started, or the
 // message why it could not.
 template <class T>
 struct Started {

@@ -13,7 +13,7 @@ namespace frontends {
 
 namespace {
 
-// The part [begin, end) of n old pixels that new pixel i of count stands for: never empty,
+// The piece [begin, end) of n old pixels that new pixel i of count stands for: never empty,
 // so a picture made larger repeats its pixels.
 struct Span {
   int begin, end;
@@ -82,8 +82,8 @@ std::vector<std::uint8_t> linePixels(const IndexedPicture& p) {
 // a box ten pixels tall then shows at about two thirds of its ink.
 constexpr double kLineWeight = 16.0;
 
-std::uint32_t partColour(const IndexedPicture& p, const std::vector<std::uint8_t>& lines, Span xs,
-                         Span ys) {
+std::uint32_t pieceColour(const IndexedPicture& p, const std::vector<std::uint8_t>& lines, Span xs,
+                          Span ys) {
   std::array<int, 16> all{}, line{};
   for (int y = ys.begin; y < ys.end; ++y) {
     const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width);
@@ -122,7 +122,7 @@ std::uint32_t meanOf(const int sum[3], int n) {
   return mean(sum[0]) << 16 | mean(sum[1]) << 8 | mean(sum[2]);
 }
 
-// The glyph whose set parts are the mask's bits: bit 0 the upper left part, then across and
+// The glyph whose set pieces are the mask's bits: bit 0 the upper left piece, then across and
 // down (quadrants 2 x 2, sextants 2 x 3).
 char32_t glyphOf(int mask, CellGlyphs glyphs) {
   if (glyphs == CellGlyphs::Quadrants) {
@@ -138,22 +138,22 @@ char32_t glyphOf(int mask, CellGlyphs glyphs) {
   return static_cast<char32_t>(0x1FB00 + (mask - 1) - (mask > 21 ? 1 : 0) - (mask > 42 ? 1 : 0));
 }
 
-// The glyph and colours that show the parts with the least error: each side of a split takes
-// the mean of its parts, whose squared error is the parts' sum of squares less what the means
+// The glyph and colours that show the pieces with the least error: each side of a split takes
+// the mean of its pieces, whose squared error is the pieces' sum of squares less what the means
 // explain.
-BlockCell bestGlyph(const std::uint32_t* parts, int count, CellGlyphs glyphs) {
+BlockCell bestGlyph(const std::uint32_t* pieces, int count, CellGlyphs glyphs) {
   int channel[6][3];
   int total[3] = {0, 0, 0};
   for (int k = 0; k < count; ++k) {
-    channel[k][0] = static_cast<int>((parts[k] >> 16) & 255);
-    channel[k][1] = static_cast<int>((parts[k] >> 8) & 255);
-    channel[k][2] = static_cast<int>(parts[k] & 255);
+    channel[k][0] = static_cast<int>((pieces[k] >> 16) & 255);
+    channel[k][1] = static_cast<int>((pieces[k] >> 8) & 255);
+    channel[k][2] = static_cast<int>(pieces[k] & 255);
     for (int c = 0; c < 3; ++c) total[c] += channel[k][c];
   }
   const int all = (1 << count) - 1;
   int bestMask = 0;
   double bestExplained = -1;
-  // A mask and its complement are the same cell: the first part is always behind.
+  // A mask and its complement are the same cell: the first piece is always behind.
   for (int mask = 0; mask < all; mask += 2) {
     int front[3] = {0, 0, 0};
     int n = 0;
@@ -183,7 +183,7 @@ BlockCell bestGlyph(const std::uint32_t* parts, int count, CellGlyphs glyphs) {
   const std::uint32_t backColour = meanOf(back, count - n);
   if (n == 0) return {backColour, backColour, glyphOf(0, glyphs)};
   const std::uint32_t frontColour = meanOf(front, n);
-  // The fewer parts in front (mostly the ink of a line on its paper).
+  // The fewer pieces in front (mostly the ink of a line on its paper).
   if (2 * n > count) return {backColour, frontColour, glyphOf(all & ~bestMask, glyphs)};
   return {frontColour, backColour, glyphOf(bestMask, glyphs)};
 }
@@ -249,21 +249,21 @@ std::vector<BlockCell> blockCells(const IndexedPicture& picture, int columns, in
   const int across = glyphs == CellGlyphs::Halves ? 1 : 2;
   const int down = glyphs == CellGlyphs::Sextants ? 3 : 2;
   const std::vector<std::uint8_t> lines = linePixels(picture);
-  std::array<std::uint32_t, 6> parts{};
+  std::array<std::uint32_t, 6> pieces{};
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
       for (int j = 0; j < down; ++j) {
         const Span ys = spanOf(row * down + j, rows * down, picture.height);
         for (int i = 0; i < across; ++i) {
           const Span xs = spanOf(column * across + i, columns * across, picture.width);
-          parts[static_cast<std::size_t>(j * across + i)] = partColour(picture, lines, xs, ys);
+          pieces[static_cast<std::size_t>(j * across + i)] = pieceColour(picture, lines, xs, ys);
         }
       }
       BlockCell& cell = cells[static_cast<std::size_t>(row) * columns + column];
       if (glyphs == CellGlyphs::Halves) {
-        cell = {parts[0], parts[1], U'▀'};
+        cell = {pieces[0], pieces[1], U'▀'};
       } else {
-        cell = bestGlyph(parts.data(), across * down, glyphs);
+        cell = bestGlyph(pieces.data(), across * down, glyphs);
       }
     }
   }

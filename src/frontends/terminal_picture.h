@@ -1,5 +1,5 @@
 // The graphics screen as a terminal can show it: the picture of 16 colours scaled to the
-// terminal's cells (block glyphs of two, four or six parts, in 24-bit colour) or to its pixels
+// terminal's cells (block glyphs of two, four or six pieces, in 24-bit colour) or to its pixels
 // (for sixel images).
 #pragma once
 
@@ -53,23 +53,23 @@ struct HalfBlock {
 // the legacy computing block of Unicode, which fewer fonts have).
 enum class CellGlyphs { Halves, Quadrants, Sextants };
 
-// One terminal cell: a glyph of the set, its parts that are set in front, the rest behind.
+// One terminal cell: a glyph of the set, its pieces that are set in front, the rest behind.
 struct BlockCell {
   std::uint32_t front = 0, back = 0;  // 0xRRGGBB
   char32_t glyph = U'▀';
   bool operator==(const BlockCell&) const = default;
 };
 
-// The picture scaled to columns x rows cells (each split into the set's parts), row by row.
-// Each part stands for a box of the picture and shows the mean colour of the box, with the
+// The picture scaled to columns x rows cells (each split into the set's pieces), row by row.
+// Each piece stands for a box of the picture and shows the mean colour of the box, with the
 // pixels of lines and letters weighted up where they are few among one other colour: a line
 // one pixel thin stays nearer its ink than its paper, while a halftone's scattered dots blend
 // as they do from afar. Each cell then takes the glyph and the two colours that show its
-// parts best.
+// pieces best.
 std::vector<BlockCell> blockCells(const IndexedPicture& picture, int columns, int rows,
                                   CellGlyphs glyphs);
 
-// The same as half cells: the upper and lower part of each cell.
+// The same as half cells: the upper and lower piece of each cell.
 std::vector<HalfBlock> halfBlocks(const IndexedPicture& picture, int columns, int rows);
 
 // Terminal output for count cells from terminal position (row, column), 1-based: the colours

@@ -13,7 +13,7 @@ namespace frontends {
 
 class TerminalHost;
 
-// Block glyphs of two, four or six parts a cell, or sixel images.
+// Block glyphs of two, four or six pieces a cell, or sixel images.
 enum class TerminalPictures { HalfBlocks, Quadrants, Sextants, Sixel };
 
 // The block glyphs drawn for pictures other than sixel ones.

@@ -13,7 +13,7 @@
 #include "platform/code_page_866.h"
 #include "platform/line_ends.h"
 #include "platform/mapped_read.h"
-#include "platform/parallel_parts.h"
+#include "platform/parallel_chunks.h"
 #include "platform/text_file.h"
 #include "shell/kestrel.h"
 
@@ -21,15 +21,15 @@ namespace {
 
 using Step = WalkState::Step;
 
-// Parts of this size (a few thousand records each) keep every core busy and the counter
+// Chunks of this size (a few thousand records each) keep every core busy and the counter
 // moving; a body below kParallelBytes is read by one thread.
-constexpr std::size_t kPartBytes = 2u << 20;
-constexpr std::size_t kSmallestPart = 16u << 10;
+constexpr std::size_t kChunkBytes = 2u << 20;
+constexpr std::size_t kSmallestChunk = 16u << 10;
 constexpr std::size_t kParallelBytes = 128u << 10;
 
-// The states other than LineStart that the walk may stand in right after an LF: a part is
+// The states other than LineStart that the walk may stand in right after an LF: a chunk is
 // walked from each of them too. Any other state is rare (a label or tokens across lines)
-// and its part is walked again from it, on the calling thread.
+// and its chunk is walked again from it, on the calling thread.
 std::array<WalkState, 4> otherStartStates() {
   std::array<WalkState, 4> s{};
   s[0].step = Step::SecondChar;  // an empty line's LF read as its first character
@@ -63,10 +63,10 @@ void writeProgress(dos::Console& con, std::size_t count) {
   con.endLine();
 }
 
-// The walks of one part, from every start state.
-struct PartWalks {
-  WalkPart main;
-  std::array<WalkPart, 4> others;
+// The walks of one chunk, from every start state.
+struct ChunkWalks {
+  WalkChunk main;
+  std::array<WalkChunk, 4> others;
   bool noMemory = false;
   bool fileChanged = false;
 };
@@ -91,10 +91,10 @@ class TableBuild {
     const std::size_t bytes = static_cast<std::size_t>(end - begin);
     const unsigned threads = bytes < kParallelBytes ? 1 : k_.machine.threads();
     parallel_ = threads > 1;
-    const std::size_t partBytes =
-        parallel_ ? std::clamp<std::size_t>(bytes / (8 * threads), kSmallestPart, kPartBytes)
-                  : kPartBytes;
-    if (!dos::readMapped([&] { ends_ = dos::splitAtLineEnds(begin, end, partBytes, "T="); })) {
+    const std::size_t chunkBytes =
+        parallel_ ? std::clamp<std::size_t>(bytes / (8 * threads), kSmallestChunk, kChunkBytes)
+                  : kChunkBytes;
+    if (!dos::readMapped([&] { ends_ = dos::splitAtLineEnds(begin, end, chunkBytes, "T="); })) {
       fileChanged();
       return outcome();
     }
@@ -102,7 +102,7 @@ class TableBuild {
     afterCr_ = afterCr;
     line_ = firstLine;
     walks_.resize(parallel_ ? ends_.size() : 1);
-    dos::workInParts(
+    dos::workInChunks(
         ends_.size(), threads, 2 * threads, [this](std::size_t i) { walkEveryState(i); },
         [this](std::size_t i) { return handBack(i); });
     return outcome();
@@ -118,21 +118,21 @@ class TableBuild {
   std::uint64_t line() const { return line_; }
 
  private:
-  const std::uint8_t* partBegin(std::size_t i) const { return i == 0 ? begin_ : ends_[i - 1]; }
+  const std::uint8_t* chunkBegin(std::size_t i) const { return i == 0 ? begin_ : ends_[i - 1]; }
   bool isLast(std::size_t i) const { return i + 1 == ends_.size(); }
 
-  // On a worker: the part from LineStart, then from the other states until they meet it.
+  // On a worker: the chunk from LineStart, then from the other states until they meet it.
   void walkEveryState(std::size_t i) {
-    if (!parallel_ || i == 0) return;  // the first part's state is known: walked in order
-    PartWalks& w = walks_[i];
+    if (!parallel_ || i == 0) return;  // the first chunk's state is known: walked in order
+    ChunkWalks& w = walks_[i];
     const CurveSelection& sel = k_.state.graphs.selection;
     try {
       w.fileChanged = !dos::readMapped([&] {
-        walkPart(partBegin(i), ends_[i], isLast(i), false, WalkState{}, 0, sel, w.main);
+        walkChunk(chunkBegin(i), ends_[i], isLast(i), false, WalkState{}, 0, sel, w.main);
         const auto others = otherStartStates();
         for (std::size_t s = 0; s < others.size(); ++s)
-          walkPart(partBegin(i), ends_[i], isLast(i), false, others[s], 0, sel, w.others[s],
-                   &w.main);
+          walkChunk(chunkBegin(i), ends_[i], isLast(i), false, others[s], 0, sel, w.others[s],
+                    &w.main);
       });
       makeBlocks(w.main.records.size());
     } catch (const std::bad_alloc&) {
@@ -164,11 +164,11 @@ class TableBuild {
     spareBlocks_.clear();
   }
 
-  // On the calling thread, in order: the walk of the part from the state the previous part
+  // On the calling thread, in order: the walk of the chunk from the state the previous chunk
   // ended in, into the table.
   bool handBack(std::size_t i) {
-    PartWalks& w = walks_[parallel_ ? i : 0];
-    const WalkPart* chosen = nullptr;
+    ChunkWalks& w = walks_[parallel_ ? i : 0];
+    const WalkChunk* chosen = nullptr;
     const int other = otherStateIndex(state_);
     if (parallel_ && i > 0 && !w.noMemory && !w.fileChanged &&
         (state_.step == Step::LineStart ||
@@ -178,8 +178,8 @@ class TableBuild {
     } else {
       try {
         if (!dos::readMapped([&] {
-              walkPart(partBegin(i), ends_[i], isLast(i), i == 0 ? afterCr_ : false, state_, line_,
-                       k_.state.graphs.selection, w.main);
+              walkChunk(chunkBegin(i), ends_[i], isLast(i), i == 0 ? afterCr_ : false, state_,
+                        line_, k_.state.graphs.selection, w.main);
             }))
           return fileChanged();
       } catch (const std::bad_alloc&) {
@@ -190,7 +190,7 @@ class TableBuild {
     const std::uint64_t shift = line_ - chosen->firstLine;
     applyHead(*chosen);
     if (!take(*chosen, 0, shift)) return false;
-    const WalkPart& last = chosen->joined ? w.main : *chosen;
+    const WalkChunk& last = chosen->joined ? w.main : *chosen;
     if (chosen->joined && !take(w.main, chosen->joinedAt, shift)) return false;
     line_ += last.lineEnds;
     if (last.failure != WalkFailure::None) {
@@ -203,8 +203,8 @@ class TableBuild {
     if (last.finished) return false;
     state_ = last.end;
     if (state_.step == Step::TimeToken || state_.step == Step::Tokens) state_.line += shift;
-    if (parallel_ && i > 0) w = PartWalks();  // its records are in the table now
-    // The record still open at the part's end is counted when it is complete.
+    if (parallel_ && i > 0) w = ChunkWalks();  // its records are in the table now
+    // The record still open at the chunk's end is counted when it is complete.
     writeCount(size() - (inRecord(state_) ? 1 : 0));
     k_.machine.progress();
     return true;
@@ -216,16 +216,16 @@ class TableBuild {
            s.step == Step::SkipSummaryRest;
   }
 
-  // Values of summary lines that belong to the record open before the part.
-  void applyHead(const WalkPart& p) {
+  // Values of summary lines that belong to the record open before the chunk.
+  void applyHead(const WalkChunk& p) {
     if (p.headMask == 0 || table.empty() || countOnly_) return;
     TableRecord& r = table[table.size() - 1];
     for (int slot = 0; slot <= curveCount; ++slot)
       if (p.headMask & (1u << slot)) r.values[slot] = p.head[slot];
   }
 
-  // The part's records from `from` on, into the table, carried-over curves from the old one.
-  bool take(const WalkPart& p, std::size_t from, std::uint64_t shift) {
+  // The chunk's records from `from` on, into the table, carried-over curves from the old one.
+  bool take(const WalkChunk& p, std::size_t from, std::uint64_t shift) {
     const std::size_t n = p.records.size() - from;
     if (countOnly_) {
       for (std::size_t i = from; i < p.records.size(); ++i) {
@@ -327,7 +327,7 @@ class TableBuild {
   std::vector<const std::uint8_t*> ends_;
   const std::uint8_t* begin_ = nullptr;
   bool afterCr_ = false;
-  std::vector<PartWalks> walks_;
+  std::vector<ChunkWalks> walks_;
   WalkState state_;
   std::uint64_t line_ = 1;
   std::size_t shownCount_ = 0;

@@ -32,19 +32,19 @@ int firstColumnOf(std::uint8_t code) {
 
 class Walk {
  public:
-  Walk(dos::TextScanner& in, const CurveSelection& sel, std::uint64_t firstLine, WalkPart& out,
-       const WalkPart* main)
+  Walk(dos::TextScanner& in, const CurveSelection& sel, std::uint64_t firstLine, WalkChunk& out,
+       const WalkChunk* main)
       : in_(in), sel_(sel), firstLine_(firstLine), out_(out), main_(main) {}
 
   void run(WalkState s) {
     for (;;) {
-      if (in_.atPartEnd()) return suspend(s);
+      if (in_.atChunkEnd()) return suspend(s);
       switch (s.step) {
         case Step::LineStart:
           if (in_.eof()) return finish();
           lineOffset_ = in_.offset();
           // A walk from another state that has not met the main one by now may never (it
-          // can pass over every record start in step with it): the part is walked again
+          // can pass over every record start in step with it): the chunk is walked again
           // from its true state if it is needed.
           if (main_) {
             if (lineOffset_ > kMeetWithin) {
@@ -74,7 +74,7 @@ class Walk {
           break;
         case Step::TimeToken: {
           in_.skipBlanks();
-          if (in_.atPartEnd()) break;
+          if (in_.atChunkEnd()) break;
           if (in_.eof()) return fail(WalkFailure::EndsInStartLine, s.line, true);
           const double time = in_.readReal();
           if (in_.takeError()) return fail(WalkFailure::BadNumber, line(), in_.eof());
@@ -111,7 +111,7 @@ class Walk {
           break;
         }
         case Step::Label:
-          while (s.labelLeft > 0 && !in_.atPartEnd()) {
+          while (s.labelLeft > 0 && !in_.atChunkEnd()) {
             in_.readChar();
             --s.labelLeft;
           }
@@ -124,7 +124,7 @@ class Walk {
         case Step::Tokens:
           while (s.token < 7) {
             in_.skipBlanks();
-            if (in_.atPartEnd()) break;
+            if (in_.atChunkEnd()) break;
             inRecord_ = true;
             if (in_.eof()) return fail(WalkFailure::EndsInSummary, s.line, true);
             if (s.token % 3 == 0) {
@@ -203,8 +203,8 @@ class Walk {
   dos::TextScanner& in_;
   const CurveSelection& sel_;
   std::uint64_t firstLine_;
-  WalkPart& out_;
-  const WalkPart* main_;
+  WalkChunk& out_;
+  const WalkChunk* main_;
   std::uint64_t lineOffset_ = 0;
   bool badAtEnd_ = false;
   bool inRecord_ = false;  // the failure comes from a summary line
@@ -212,9 +212,9 @@ class Walk {
 
 }  // namespace
 
-void walkPart(const std::uint8_t* begin, const std::uint8_t* end, bool final, bool afterCr,
-              const WalkState& from, std::uint64_t firstLine, const CurveSelection& selection,
-              WalkPart& out, const WalkPart* main) {
+void walkChunk(const std::uint8_t* begin, const std::uint8_t* end, bool final, bool afterCr,
+               const WalkState& from, std::uint64_t firstLine, const CurveSelection& selection,
+               WalkChunk& out, const WalkChunk* main) {
   out.firstLine = firstLine;
   out.records.clear();
   out.lines.clear();

@@ -1,7 +1,7 @@
 // The graph reader's record walk (record starts, the line passed over, the summary lines and
 // the quirks of the walk) as a small state machine over the body's bytes, so that the body
-// can be walked in parts: a part that ends right after an LF leaves the walk in a state,
-// and the next part goes on from it. The table build walks many parts at the same time, each
+// can be walked in chunks: a chunk that ends right after an LF leaves the walk in a state,
+// and the next chunk goes on from it. The table build walks many chunks at the same time, each
 // from every state the walk may stand in at a line start, and joins them in order.
 #pragma once
 
@@ -44,25 +44,25 @@ enum class WalkFailure : std::uint8_t {
   FileChanged,  // the file shrank while it was read
 };
 
-// What the walk of one part gave.
-struct WalkPart {
+// What the walk of one chunk gave.
+struct WalkChunk {
   std::uint64_t firstLine = 0;  // the line number the walk counted from
   std::vector<TableRecord> records;
   std::vector<std::uint64_t> lines;    // of each record: the line a failure to store it names
-  std::vector<std::uint64_t> offsets;  // of each record's start line in the part
-  // Values of summary lines before the part's first record start: they belong to the record
-  // that stood open when the part began (the mask tells which slots).
+  std::vector<std::uint64_t> offsets;  // of each record's start line in the chunk
+  // Values of summary lines before the chunk's first record start: they belong to the record
+  // that stood open when the chunk began (the mask tells which slots).
   CurveValues head{};
   std::uint16_t headMask = 0;
   bool finished = false;  // the text ended here (or the walk failed)
-  WalkState end;          // when not finished: the state at the part's end
+  WalkState end;          // when not finished: the state at the chunk's end
   WalkFailure failure = WalkFailure::None;
   std::uint64_t failureLine = 0;
   bool failureAtEnd = false;     // the failure is at the very end of the text
   bool failureInRecord = false;  // in a summary line: the record open then is incomplete
   std::uint64_t lineEnds = 0;
   bool endsWithCr = false;
-  // The walk from LineStart keeps the line starts it stood at near the part's start; a walk
+  // The walk from LineStart keeps the line starts it stood at near the chunk's start; a walk
   // from another state that stands at one of them is the same from there on, and the rest
   // is that walk's from record joinedAt on.
   std::vector<std::uint64_t> lineStarts;
@@ -72,8 +72,8 @@ struct WalkPart {
 };
 
 // Walks [begin, end) from the state `from`; final when end is the end of the file. Lines are
-// numbered from firstLine at begin. With `main` (the walk of the same part from LineStart)
+// numbered from firstLine at begin. With `main` (the walk of the same chunk from LineStart)
 // the walk stops where it meets it.
-void walkPart(const std::uint8_t* begin, const std::uint8_t* end, bool final, bool afterCr,
-              const WalkState& from, std::uint64_t firstLine, const CurveSelection& selection,
-              WalkPart& out, const WalkPart* main = nullptr);
+void walkChunk(const std::uint8_t* begin, const std::uint8_t* end, bool final, bool afterCr,
+               const WalkState& from, std::uint64_t firstLine, const CurveSelection& selection,
+               WalkChunk& out, const WalkChunk* main = nullptr);

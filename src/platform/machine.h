@@ -23,7 +23,7 @@ struct MachineOptions {
   bool virtualClock = false;     // --fast
   bool graphicsHardware = true;  // false: --no-graphics
   std::string currentDirectory = ".";
-  // Threads that read large files in parts at the same time; 0: one per core.
+  // Threads that read large files in chunks at the same time; 0: one per core.
   unsigned threads = 0;
 };
 

@@ -1,12 +1,12 @@
 // The fast reader of Pascal text beside TextFile: the same rules (characters, line skips,
 // number tokens, the character 26 that ends the text, line ends CR LF, a lone CR or a lone
 // LF), over bytes in memory at once, so that files of hundreds of megabytes are read at the
-// speed of memory and can be read in parts at the same time.
+// speed of memory and can be read in chunks at the same time.
 //
-// The bytes may be a whole text (final: its end is the end of the file) or a part of one that
+// The bytes may be a whole text (final: its end is the end of the file) or a chunk of one that
 // ends right after an LF (not final: the reader stops there, and its caller goes on in the
-// next part from where the reads stood). Reads never run past the end of a part: at its end
-// atPartEnd() is true and the caller must not read on.
+// next chunk from where the reads stood). Reads never run past the end of a chunk: at its end
+// atChunkEnd() is true and the caller must not read on.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +25,8 @@ class TextScanner {
   TextScanner(const std::uint8_t* begin, const std::uint8_t* end, bool final, bool afterCr = false)
       : begin_(begin), p_(begin), end_(end), final_(final), afterCr_(afterCr) {}
 
-  // At the end of a part that is not the whole rest of the text: the caller stops here.
-  bool atPartEnd() const { return p_ == end_ && !final_; }
+  // At the end of a chunk that is not the whole rest of the text: the caller stops here.
+  bool atChunkEnd() const { return p_ == end_ && !final_; }
   // At the end of the text (the end of the file, or a character 26).
   bool eof() const { return p_ == end_ ? final_ : *p_ == kEndOfText; }
 
@@ -167,7 +167,7 @@ class TextScanner {
   }
 
   // Blanks and line ends first, then at most maxLength characters above the blank. A token
-  // never runs past the end of a part, which ends after an LF.
+  // never runs past the end of a chunk, which ends after an LF.
   std::string_view token(std::size_t maxLength) {
     skipBlanks();
     const std::uint8_t* start = p_;

@@ -150,7 +150,7 @@ TEST(FieldScan, FastWalkSeesAtEveryBlockWhatTheReadsOneByOneSee) {
   std::mt19937 rng(31);
   int failed = 0;
   for (int trial = 0; trial < 40; ++trial) {
-    const bool big = trial % 8 == 0;  // long stretches without a block, walked in parts
+    const bool big = trial % 8 == 0;  // long stretches without a block, walked in chunks
     std::string body;
     if (big) {
       // Records without blocks, longer than the first stretch, with now and then an empty

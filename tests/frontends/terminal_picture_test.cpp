@@ -89,11 +89,11 @@ TEST(TerminalPicture, ThinLinesStayNearTheirInkWhileHalftonesBlend) {
   EXPECT_EQ(large[6], (HalfBlock{0x00AA00, 0x00AA00}));
 }
 
-TEST(TerminalPicture, QuadrantsAndSextantsTakeTheGlyphThatFitsTheParts) {
+TEST(TerminalPicture, QuadrantsAndSextantsTakeTheGlyphThatFitsThePieces) {
   using frontends::BlockCell;
   using frontends::CellGlyphs;
   const std::uint32_t green = dos::kPaletteRgb[2], white = dos::kPaletteRgb[15];
-  // 6 x 6 pixels, one cell: parts of 3 x 3 (quadrants) or 3 x 2 (sextants).
+  // 6 x 6 pixels, one cell: pieces of 3 x 3 (quadrants) or 3 x 2 (sextants).
   const struct {
     const char* what;
     IndexedPicture picture;

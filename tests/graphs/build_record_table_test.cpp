@@ -374,7 +374,7 @@ TEST(RecordTableBuild, FastReaderGivesTheTableOfTheReadsOneByOne) {
   std::mt19937 rng(2024);
   int built = 0, refused = 0, cut = 0;
   for (int trial = 0; trial < 60; ++trial) {
-    const bool big = trial % 10 == 0;  // read in many parts at the same time
+    const bool big = trial % 10 == 0;  // read in many chunks at the same time
     std::string body = randomBody(rng, big ? 9000 : 30, trial % 2 == 1);
     if (trial % 3 == 2) body.resize(body.size() - rng() % 40);  // cut off while written
     const std::pair<int, int> owners[] = {{1, 1},  {2, 3},  {3, 5},  {4, 8},

@@ -24,7 +24,7 @@ struct ToolCase {
   std::vector<std::string> args;
   std::vector<Entry> entries;
   int status;
-  std::string message;       // a part of what the tool writes to standard error
+  std::string message;       // a piece of what the tool writes to standard error
   long fileLimitKB = 65536;  // the largest file the tool may write, as on a nearly full disk
 };
 

@@ -1,4 +1,4 @@
-#include "platform/parallel_parts.h"
+#include "platform/parallel_chunks.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -9,12 +9,12 @@
 namespace dos {
 
 std::vector<const std::uint8_t*> splitAtLineEnds(const std::uint8_t* begin, const std::uint8_t* end,
-                                                 std::size_t partBytes, std::string_view next) {
+                                                 std::size_t chunkBytes, std::string_view next) {
   constexpr std::size_t kLookAhead = 64 * 1024;
   std::vector<const std::uint8_t*> ends;
   const std::uint8_t* p = begin;
-  while (static_cast<std::size_t>(end - p) > partBytes + partBytes / 2) {
-    const std::uint8_t* at = p + partBytes;
+  while (static_cast<std::size_t>(end - p) > chunkBytes + chunkBytes / 2) {
+    const std::uint8_t* at = p + chunkBytes;
     const auto* lf =
         static_cast<const std::uint8_t*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
     if (!lf) break;
@@ -38,9 +38,9 @@ std::vector<const std::uint8_t*> splitAtLineEnds(const std::uint8_t* begin, cons
   return ends;
 }
 
-void workInParts(std::size_t count, unsigned threads, std::size_t ahead,
-                 const std::function<void(std::size_t)>& work,
-                 const std::function<bool(std::size_t)>& handBack) {
+void workInChunks(std::size_t count, unsigned threads, std::size_t ahead,
+                  const std::function<void(std::size_t)>& work,
+                  const std::function<bool(std::size_t)>& handBack) {
   if (threads <= 1 || count <= 1) {
     for (std::size_t i = 0; i < count; ++i) {
       work(i);
@@ -55,7 +55,7 @@ void workInParts(std::size_t count, unsigned threads, std::size_t ahead,
   std::size_t next = 0, handedBack = 0;
   bool stop = false;
   const auto mayStart = [&] { return !stop && next < count && next < handedBack + ahead; };
-  // Takes the next part under the lock and works on it without.
+  // Takes the next chunk under the lock and works on it without.
   const auto workOne = [&](std::unique_lock<std::mutex>& lock) {
     const std::size_t i = next++;
     lock.unlock();

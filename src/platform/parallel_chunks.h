@@ -1,0 +1,29 @@
+// Reading a large text in chunks at the same time: the chunks end at line ends, are worked on
+// by several threads and handed back in order on the calling thread. Threads live only for
+// one call; nothing is kept between calls.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace dos {
+
+// The ends of the chunks of [begin, end): each chunk about chunkBytes long and ending right
+// after an LF (the last one at end). A chunk prefers to end before a line that starts with
+// `next`, when one comes within a short way.
+std::vector<const std::uint8_t*> splitAtLineEnds(const std::uint8_t* begin, const std::uint8_t* end,
+                                                 std::size_t chunkBytes, std::string_view next);
+
+// Runs work(i) for the chunks 0 to count - 1 on `threads` threads (the calling thread one of
+// them), at most `ahead` chunks beyond the last one handed back, and handBack(i) on the calling
+// thread in order, each as soon as its work is done. handBack returning false, or throwing,
+// stops: no later chunk is started, and the call returns when the started ones are done.
+// work must not throw.
+void workInChunks(std::size_t count, unsigned threads, std::size_t ahead,
+                  const std::function<void(std::size_t)>& work,
+                  const std::function<bool(std::size_t)>& handBack);
+
+}  // namespace dos
