@@ -21,9 +21,6 @@ using Step = FieldWalkState::Step;
 // The first stretch is walked on this thread (blocks often follow each other closely);
 // what lies beyond it, in chunks at the same time when it is long.
 constexpr std::size_t kFirstStretch = 1u << 20;
-constexpr std::size_t kChunkBytes = 2u << 20;
-constexpr std::size_t kSmallestChunk = 16u << 10;
-constexpr std::size_t kParallelBytes = 128u << 10;
 
 std::array<FieldWalkState, 3> otherStartStates() {
   std::array<FieldWalkState, 3> s{};
@@ -72,13 +69,10 @@ class FieldScan {
     walkStretch(begin_, {cut}, 1);
     if (!stopped_ && cut < end) {
       const std::size_t bytes = static_cast<std::size_t>(end - cut);
-      const unsigned threads = bytes < kParallelBytes ? 1 : v_.k.machine.threads();
-      const std::size_t chunkBytes =
-          threads > 1 ? std::clamp<std::size_t>(bytes / (8 * threads), kSmallestChunk, kChunkBytes)
-                      : kChunkBytes;
+      const dos::ChunkPlan plan = dos::planChunks(bytes, v_.k.machine.threads());
       std::vector<const std::uint8_t*> ends;
-      if (dos::readMapped([&] { ends = dos::splitAtLineEnds(cut, end, chunkBytes, "T="); })) {
-        walkStretch(cut, std::move(ends), threads);
+      if (dos::readMapped([&] { ends = dos::splitAtLineEnds(cut, end, plan.chunkBytes, "T="); })) {
+        walkStretch(cut, std::move(ends), plan.threads);
       } else {
         fileChanged();
       }

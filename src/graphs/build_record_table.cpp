@@ -21,12 +21,6 @@ namespace {
 
 using Step = WalkState::Step;
 
-// Chunks of this size (a few thousand records each) keep every core busy and the counter
-// moving; a body below kParallelBytes is read by one thread.
-constexpr std::size_t kChunkBytes = 2u << 20;
-constexpr std::size_t kSmallestChunk = 16u << 10;
-constexpr std::size_t kParallelBytes = 128u << 10;
-
 // The states other than LineStart that the walk may stand in right after an LF: a chunk is
 // walked from each of them too. Any other state is rare (a label or tokens across lines)
 // and its chunk is walked again from it, on the calling thread.
@@ -89,12 +83,11 @@ class TableBuild {
   bool run(const std::uint8_t* begin, const std::uint8_t* end, bool afterCr,
            std::uint64_t firstLine) {
     const std::size_t bytes = static_cast<std::size_t>(end - begin);
-    const unsigned threads = bytes < kParallelBytes ? 1 : k_.machine.threads();
+    const dos::ChunkPlan plan = dos::planChunks(bytes, k_.machine.threads());
+    const unsigned threads = plan.threads;
     parallel_ = threads > 1;
-    const std::size_t chunkBytes =
-        parallel_ ? std::clamp<std::size_t>(bytes / (8 * threads), kSmallestChunk, kChunkBytes)
-                  : kChunkBytes;
-    if (!dos::readMapped([&] { ends_ = dos::splitAtLineEnds(begin, end, chunkBytes, "T="); })) {
+    if (!dos::readMapped(
+            [&] { ends_ = dos::splitAtLineEnds(begin, end, plan.chunkBytes, "T="); })) {
       fileChanged();
       return outcome();
     }

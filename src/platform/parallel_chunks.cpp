@@ -8,6 +8,18 @@
 
 namespace dos {
 
+ChunkPlan planChunks(std::size_t bytes, unsigned machineThreads) {
+  constexpr std::size_t kChunkBytes = 2u << 20;
+  constexpr std::size_t kSmallestChunk = 16u << 10;
+  constexpr std::size_t kParallelBytes = 128u << 10;
+  ChunkPlan plan;
+  plan.threads = bytes < kParallelBytes ? 1 : machineThreads;
+  plan.chunkBytes = plan.threads > 1 ? std::clamp<std::size_t>(bytes / (8 * plan.threads),
+                                                               kSmallestChunk, kChunkBytes)
+                                     : kChunkBytes;
+  return plan;
+}
+
 std::vector<const std::uint8_t*> splitAtLineEnds(const std::uint8_t* begin, const std::uint8_t* end,
                                                  std::size_t chunkBytes, std::string_view next) {
   constexpr std::size_t kLookAhead = 64 * 1024;

@@ -11,6 +11,15 @@
 
 namespace dos {
 
+// How a text of `bytes` bytes is read: by how many threads, in chunks of what size. Chunks of
+// a few thousand records keep every core busy and the counter moving; a text below 128 KiB is
+// read by one thread.
+struct ChunkPlan {
+  unsigned threads = 1;
+  std::size_t chunkBytes = 0;
+};
+ChunkPlan planChunks(std::size_t bytes, unsigned machineThreads);
+
 // The ends of the chunks of [begin, end): each chunk about chunkBytes long and ending right
 // after an LF (the last one at end). A chunk prefers to end before a line that starts with
 // `next`, when one comes within a short way.
