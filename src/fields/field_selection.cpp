@@ -4,7 +4,7 @@
 #include "fields/field_visit.h"
 #include "platform/code_page_866.h"
 #include "shell/kestrel.h"
-#include "shell/printable_name.h"
+#include "platform/printable_name.h"
 
 using namespace field_keys;
 

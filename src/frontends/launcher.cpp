@@ -16,6 +16,7 @@
 #include "frontends/snapshot_recorder.h"
 #include "frontends/standard_descriptors.h"
 #include "platform/machine.h"
+#include "platform/printable_name.h"
 #include "platform/run_time_stop.h"
 
 namespace {
@@ -37,18 +38,11 @@ struct Folders {
   std::string pictures;
 };
 
-// A host path for standard error: its control bytes as "?", so it cannot act on the terminal.
-std::string shownPath(std::string path) {
-  for (char& c : path)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-  return path;
-}
-
 // One line for a person: the file, where it was looked for, and what to do.
 std::string missingFileAdvice(const std::string& program, const dos::RunTimeStop::MissingFile& m,
                               bool demo) {
   std::string line =
-      program + ": " + shownPath(m.name) + " is missing in " + shownPath(m.folder) + "; ";
+      program + ": " + printableName(m.name) + " is missing in " + printableName(m.folder) + "; ";
   if (demo) return line + "the installed demonstration folder is incomplete: install it again";
   return line + "run " + program + " from the demonstration folder, or run " + program + " --demo";
 }
@@ -103,7 +97,7 @@ Outcome runProgram(const frontends::Options& options, const Folders& folders,
       why = stop.line();
       if (const auto& missing = stop.missingFile()) {
         outcome.message += "\n" + missingFileAdvice(info.name, *missing, options.demo);
-        why += ": " + shownPath(missing->name) + " is missing";
+        why += ": " + printableName(missing->name) + " is missing";
       }
     } else {
       outcome.message = info.name + ": " + stop.line();

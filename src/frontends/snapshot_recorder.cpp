@@ -15,6 +15,7 @@
 #include "platform/code_page_866.h"
 #include "platform/machine.h"
 #include "platform/png_writer.h"
+#include "platform/printable_name.h"
 #include "platform/run_time_stop.h"
 
 namespace frontends {
@@ -69,14 +70,6 @@ bool isRunFile(std::string_view name) {
     return inner == kEventsName || isSnapshotName(inner);
   }
   return false;
-}
-
-// A name as it may stand in a message: control bytes would act on the terminal.
-std::string printable(std::string_view name) {
-  std::string out(name);
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-  return out;
 }
 
 bool writeAll(int fd, const char* data, std::size_t length) {
@@ -144,11 +137,11 @@ SnapshotRecorder::SnapshotRecorder(dos::Machine& machine, std::string directory)
       ::openat(dirFd_, events.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (eventsFd_ < 0)
     error_ = "cannot write the snapshot file '" +
-             printable((fs::path(directory_) / events).string()) + "': " + std::strerror(errno);
+             printableName((fs::path(directory_) / events).string()) + "': " + std::strerror(errno);
 }
 
 bool SnapshotRecorder::takeFolder() {
-  const std::string shown = printable(directory_);
+  const std::string shown = printableName(directory_);
   dirFd_ = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd_ < 0 && errno == ENOENT) {
     std::error_code ec;
@@ -200,7 +193,7 @@ bool SnapshotRecorder::takeFolder() {
   if (!foreign.empty() || (!marked && !earlier.empty())) {
     const std::string example =
         foreign.empty() ? *std::min_element(earlier.begin(), earlier.end()) : foreign;
-    error_ = "the snapshot folder '" + shown + "' holds '" + printable(example) +
+    error_ = "the snapshot folder '" + shown + "' holds '" + printableName(example) +
              "', which no snapshot run wrote; give an empty or a new folder";
     return false;
   }
@@ -208,7 +201,7 @@ bool SnapshotRecorder::takeFolder() {
   // An earlier run of ours: its files go, so none is taken for this run's.
   for (const std::string& name : earlier) {
     if (::unlinkat(dirFd_, name.c_str(), 0) != 0 && errno != ENOENT) {
-      error_ = "cannot remove '" + printable((fs::path(directory_) / name).string()) +
+      error_ = "cannot remove '" + printableName((fs::path(directory_) / name).string()) +
                "' of the earlier snapshot run: " + std::strerror(errno);
       return false;
     }
@@ -228,7 +221,7 @@ SnapshotRecorder::~SnapshotRecorder() {
 void SnapshotRecorder::failed(const std::string& name, int error) {
   if (!writeFailed_)
     error_ = "cannot write the snapshot file '" +
-             printable((fs::path(directory_) / name).string()) + "': " + std::strerror(error);
+             printableName((fs::path(directory_) / name).string()) + "': " + std::strerror(error);
   writeFailed_ = true;
 }
 

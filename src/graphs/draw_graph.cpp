@@ -6,7 +6,7 @@
 #include "platform/pascal_format.h"
 #include "shell/kestrel.h"
 #include "shell/open_failure.h"
-#include "shell/printable_name.h"
+#include "platform/printable_name.h"
 
 namespace {
 

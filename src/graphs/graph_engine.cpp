@@ -3,7 +3,7 @@
 #include "platform/code_page_866.h"
 #include "platform/keyboard.h"
 #include "shell/kestrel.h"
-#include "shell/printable_name.h"
+#include "platform/printable_name.h"
 
 namespace {
 

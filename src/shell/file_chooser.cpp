@@ -9,7 +9,7 @@
 #include "platform/directory_search.h"
 #include "platform/keyboard.h"
 #include "shell/kestrel.h"
-#include "shell/printable_name.h"
+#include "platform/printable_name.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "shell/draw_frame.h"
 #include "shell/file_chooser.h"
 #include "shell/kestrel.h"
-#include "shell/printable_name.h"
+#include "platform/printable_name.h"
 #include "shell/settings_table.h"
 #include "shell/text_file_viewer.h"
 

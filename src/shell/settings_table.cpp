@@ -10,7 +10,7 @@
 #include "shell/colour_setup.h"
 #include "shell/draw_frame.h"
 #include "shell/kestrel.h"
-#include "shell/printable_name.h"
+#include "platform/printable_name.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/text_file.h"
 #include "shell/kestrel.h"
 #include "shell/open_failure.h"
-#include "shell/printable_name.h"
+#include "platform/printable_name.h"
 
 namespace {
 

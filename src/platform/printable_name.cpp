@@ -1,4 +1,4 @@
-#include "shell/printable_name.h"
+#include "platform/printable_name.h"
 
 std::string printableName(std::string_view name) {
   std::string shown(name);
