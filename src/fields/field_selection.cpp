@@ -3,8 +3,8 @@
 #include "fields/field_block.h"
 #include "fields/field_visit.h"
 #include "platform/code_page_866.h"
-#include "shell/kestrel.h"
 #include "platform/printable_name.h"
+#include "shell/kestrel.h"
 
 using namespace field_keys;
 

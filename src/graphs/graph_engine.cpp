@@ -2,8 +2,8 @@
 
 #include "platform/code_page_866.h"
 #include "platform/keyboard.h"
-#include "shell/kestrel.h"
 #include "platform/printable_name.h"
+#include "shell/kestrel.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "graphs/result_file.h"
 #include "platform/code_page_866.h"
 #include "platform/keyboard.h"
-#include "shell/kestrel.h"
 #include "platform/printable_name.h"
+#include "shell/kestrel.h"
 
 namespace {
 using dos::keys::kEsc;

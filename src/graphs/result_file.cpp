@@ -3,10 +3,10 @@
 #include "platform/code_page_866.h"
 #include "platform/dos_path.h"
 #include "platform/keyboard.h"
+#include "platform/printable_name.h"
 #include "platform/text_file.h"
 #include "shell/kestrel.h"
 #include "shell/open_failure.h"
-#include "platform/printable_name.h"
 
 namespace {
 

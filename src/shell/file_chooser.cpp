@@ -8,8 +8,8 @@
 #include "platform/code_page_866.h"
 #include "platform/directory_search.h"
 #include "platform/keyboard.h"
-#include "shell/kestrel.h"
 #include "platform/printable_name.h"
+#include "shell/kestrel.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include "graphs/plot_graphs.h"
 #include "platform/code_page_866.h"
 #include "platform/keyboard.h"
+#include "platform/printable_name.h"
 #include "shell/colour_setup.h"
 #include "shell/context_help.h"
 #include "shell/draw_frame.h"
 #include "shell/file_chooser.h"
 #include "shell/kestrel.h"
-#include "platform/printable_name.h"
 #include "shell/settings_table.h"
 #include "shell/text_file_viewer.h"
 

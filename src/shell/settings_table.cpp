@@ -7,10 +7,10 @@
 #include "platform/code_page_866.h"
 #include "platform/keyboard.h"
 #include "platform/pascal_format.h"
+#include "platform/printable_name.h"
 #include "shell/colour_setup.h"
 #include "shell/draw_frame.h"
 #include "shell/kestrel.h"
-#include "platform/printable_name.h"
 
 namespace {
 
