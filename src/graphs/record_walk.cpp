@@ -34,7 +34,14 @@ class Walk {
  public:
   Walk(dos::TextScanner& in, const CurveSelection& sel, std::uint64_t firstLine, WalkChunk& out,
        const WalkChunk* main)
-      : in_(in), sel_(sel), firstLine_(firstLine), out_(out), main_(main) {}
+      : in_(in), sel_(sel), firstLine_(firstLine), out_(out), main_(main) {
+    // The values a summary line's reals go to: columns nobody owns are only checked.
+    for (std::uint8_t code = '1'; code <= '7'; ++code) {
+      const int c = firstColumnOf(code);
+      for (int i = 0; i < 3; ++i)
+        if (sel_.columnCurve[c + i] != 0) wanted_[code - '1'] |= 1u << i;
+    }
+  }
 
   void run(WalkState s) {
     for (;;) {
@@ -101,7 +108,7 @@ class Walk {
             break;
           }
           double values[3];
-          if (in_.quickSummaryLine(values)) {
+          if (in_.quickSummaryLine(values, 7, wanted_[ch - '1'])) {
             store(ch, values);
             break;  // the next line is the record's again
           }
@@ -154,15 +161,18 @@ class Walk {
  private:
   std::uint64_t line() const { return firstLine_ + in_.lineEnds(); }
 
+  // Slot 0 (the columns nobody owns) is left at 0.
   void store(std::uint8_t code, const double (&values)[3]) {
     const int c = firstColumnOf(code);
     if (!out_.records.empty()) {
       CurveValues& v = out_.records.back().values;
-      for (int i = 0; i < 3; ++i) v[sel_.columnCurve[c + i]] = values[i];
+      for (int i = 0; i < 3; ++i)
+        if (const int slot = sel_.columnCurve[c + i]) v[slot] = values[i];
       return;
     }
     for (int i = 0; i < 3; ++i) {
       const int slot = sel_.columnCurve[c + i];
+      if (slot == 0) continue;
       out_.head[slot] = values[i];
       out_.headMask = static_cast<std::uint16_t>(out_.headMask | (1u << slot));
     }
@@ -206,6 +216,7 @@ class Walk {
   WalkChunk& out_;
   const WalkChunk* main_;
   std::uint64_t lineOffset_ = 0;
+  unsigned wanted_[7] = {};  // by quantity code: the reals that go to a curve (bit i: the ith)
   bool badAtEnd_ = false;
   bool inRecord_ = false;  // the failure comes from a summary line
 };

@@ -3,6 +3,8 @@
 // full parse's value or leave the token to it.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -22,6 +24,26 @@ inline bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// Eight bytes at p as one word, the first byte lowest.
+inline std::uint64_t word(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+// For a word of bytes minus '0' (by xor): the high bit of every byte that is no digit.
+inline std::uint64_t nonDigits(std::uint64_t t) {
+  return (((t & 0x7f7f7f7f7f7f7f7full) + 0x7676767676767676ull) | t) & 0x8080808080808080ull;
+}
+
+// Eight digit values in the bytes of d (the first digit lowest, missing ones shifted out
+// at the bottom) as one number: pairs, quads, then the eight.
+inline std::uint64_t combineDigits(std::uint64_t d) {
+  d = (d * 10 + (d >> 8)) & 0x00ff00ff00ff00ffull;
+  d = (d * 100 + (d >> 16)) & 0x0000ffff0000ffffull;
+  return (d * 10000 + (d >> 32)) & 0xffffffffull;
+}
+
 // Takes the run of decimal digits at p into value (value * 10^n + the digits), eight at a
 // time while eight bytes are left; returns n. Past 16 digits value means nothing (the
 // callers refuse such runs).
@@ -30,21 +52,11 @@ inline int digitRun(const char*& p, const char* end, std::uint64_t& value) {
                                              100000, 1000000, 10000000, 100000000};
   int n = 0;
   while (end - p >= 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    // Each digit byte becomes 0..9; the high bit of nonDigit marks every other byte.
-    const std::uint64_t t = w ^ 0x3030303030303030ull;
-    const std::uint64_t nonDigit =
-        (((t & 0x7f7f7f7f7f7f7f7full) + 0x7676767676767676ull) | t) & 0x8080808080808080ull;
+    const std::uint64_t t = word(p) ^ 0x3030303030303030ull;
+    const std::uint64_t nonDigit = nonDigits(t);
     const int k = nonDigit ? __builtin_ctzll(nonDigit) >> 3 : 8;
     if (k > 0) {
-      // The k digits to the top bytes (the first digit is the lowest byte), then pairs,
-      // quads and the eight combined.
-      std::uint64_t d = t << (8 * (8 - k));
-      d = (d * 10 + (d >> 8)) & 0x00ff00ff00ff00ffull;
-      d = (d * 100 + (d >> 16)) & 0x0000ffff0000ffffull;
-      d = (d * 10000 + (d >> 32)) & 0xffffffffull;
-      value = value * kScale[k] + d;
+      value = value * kScale[k] + combineDigits(t << (8 * (8 - k)));
       p += k;
       n += k;
     }
@@ -88,24 +100,67 @@ inline bool fixedExponentReal(const char*& p, const char* end, double& value) {
   if (q < end && (*q == '-' || *q == '+')) ++q;
   if (end - q < 13) return false;  // the form and the byte after it
   if (q[1] != '.' || (q[8] != 'E' && q[8] != 'e') || (q[9] != '+' && q[9] != '-')) return false;
-  std::uint64_t w;
-  std::memcpy(&w, q + 2, 8);
-  const std::uint64_t t = (w ^ 0x3030303030303030ull) & 0x0000ffffffffffffull;
-  const std::uint64_t nonDigit =
-      ((((t & 0x7f7f7f7f7f7f7f7full) + 0x7676767676767676ull) | t) & 0x0000808080808080ull);
-  if (nonDigit != 0 || !isDigit(q[0]) || !isDigit(q[10]) || !isDigit(q[11]) || isDigit(q[12]))
+  const std::uint64_t t = (word(q + 2) ^ 0x3030303030303030ull) & 0x0000ffffffffffffull;
+  if ((nonDigits(t) & 0x0000808080808080ull) != 0 || !isDigit(q[0]) || !isDigit(q[10]) ||
+      !isDigit(q[11]) || isDigit(q[12]))
     return false;
-  std::uint64_t d = t << 16;  // six digits in the top bytes
-  d = (d * 10 + (d >> 8)) & 0x00ff00ff00ff00ffull;
-  d = (d * 100 + (d >> 16)) & 0x0000ffff0000ffffull;
-  d = (d * 10000 + (d >> 32)) & 0xffffffffull;
-  const std::uint64_t mantissa = static_cast<std::uint64_t>(q[0] - '0') * 1000000 + d;
+  const std::uint64_t mantissa =
+      static_cast<std::uint64_t>(q[0] - '0') * 1000000 + combineDigits(t << 16);
   const int e = (q[10] - '0') * 10 + (q[11] - '0');
   double v;
   if (!scaleExactly(mantissa, (q[9] == '-' ? -e : e) - 6, v)) return false;
   value = negative ? -v : v;
   p = q + 12;
   return true;
+}
+
+// The solver's form as a whole token of known length: true with the value (unless value is
+// null: then only the form is checked), or false to leave the token to the other readers.
+inline bool fixedExponentToken(const char* q, std::size_t length, double* value) {
+  const bool negative = *q == '-';
+  if (length == 13 && (negative || *q == '+')) {
+    ++q;
+  } else if (length != 12) {
+    return false;
+  }
+  // d.dddddd, the point's byte becoming 0 like a digit's value (its own bound is 0), and
+  // dddEsdd from the fourth byte on: the digits' bytes there are 0 to 9 after the xor.
+  const std::uint64_t t0 = word(q) ^ 0x3030303030302e30ull;
+  const std::uint64_t t1 = word(q + 4) ^ 0x3030000030303030ull;
+  if ((((t0 & 0x7f7f7f7f7f7f7f7full) + 0x7676767676767f76ull) | t0) & 0x8080808080808080ull)
+    return false;
+  if (nonDigits(t1) & 0x8080000080808080ull) return false;
+  // E or e, then + or -: the two bytes with the letter's case bit set are 'e' '+' or 'e' '-'.
+  const auto letterAndSign = static_cast<unsigned>(t1 >> 32 & 0xffff) | 0x20;
+  if (((letterAndSign - 0x2b65) & ~0x200u) != 0) return false;
+  if (!value) return true;
+  const int e = static_cast<int>((t1 >> 48 & 0xff) * 10 + (t1 >> 56));
+  // The power of ten's index in the tables below: the exponent less the six places, plus 22.
+  const int i = (letterAndSign == 0x2d65 ? -e : e) + 16;
+  if (static_cast<unsigned>(i) > 44) return false;
+  const std::uint64_t mantissa = combineDigits((t0 & 0xff) << 8 | (t0 & ~0xffffull));
+  // Exact operands and one rounding, whichever way the exponent points.
+  static constexpr double kTimes[45] = {1,    1,    1,    1,    1,    1,    1,    1,    1,
+                                        1,    1,    1,    1,    1,    1,    1,    1,    1,
+                                        1,    1,    1,    1,    1,    1e1,  1e2,  1e3,  1e4,
+                                        1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                        1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr double kOver[45] = {1e22, 1e21, 1e20, 1e19, 1e18, 1e17, 1e16, 1e15, 1e14,
+                                       1e13, 1e12, 1e11, 1e10, 1e9,  1e8,  1e7,  1e6,  1e5,
+                                       1e4,  1e3,  1e2,  1e1,  1,    1,    1,    1,    1,
+                                       1,    1,    1,    1,    1,    1,    1,    1,    1,
+                                       1,    1,    1,    1,    1,    1,    1,    1,    1};
+  static constexpr double kSign[2] = {1, -1};
+  const double m = static_cast<double>(static_cast<std::int64_t>(mantissa));
+  *value = m * kTimes[i] / kOver[i] * kSign[negative];
+  return true;
+}
+
+// One to eight decimal digits as a whole token of known length, where eight bytes are
+// readable at q and the byte after the token is no digit.
+inline bool shortDigitsToken(const char* q, std::size_t length) {
+  const std::uint64_t nonDigit = nonDigits(word(q) ^ 0x3030303030303030ull);
+  return static_cast<std::size_t>(std::countr_zero(nonDigit) >> 3) == length;
 }
 
 // A real at p in one of the common forms, p left after it: the solver's form, or an

@@ -9,9 +9,12 @@
 // atChunkEnd() is true and the caller must not read on.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "platform/byte_masks.h"
 #include "platform/line_ends.h"
 #include "platform/pascal_numbers.h"
 
@@ -100,8 +103,10 @@ class TextScanner {
   // tokens (a real, two integers, a real, two integers, a real: values takes the reals) and
   // the rest of the line. Taken only when the line is well formed and ends before the end of
   // the bytes, so that the reads one by one would give the same; otherwise nothing is taken
-  // and false is returned.
-  bool quickSummaryLine(double (&values)[3], int tokens = 7) {
+  // and false is returned. Bit i of `wanted` clear: values[i] may be left as it was (the
+  // token is only checked).
+  bool quickSummaryLine(double (&values)[3], int tokens = 7, unsigned wanted = 7) {
+    if (summaryLineInWindow(values, tokens, wanted)) return true;
     const std::uint8_t* p = p_;
     const std::uint8_t* const end = end_;
     if (end - p < 19) return false;
@@ -155,6 +160,50 @@ class TextScanner {
   bool afterCr() const { return afterCr_; }
 
  private:
+  static const char* asChars(const std::uint8_t* p) { return reinterpret_cast<const char*>(p); }
+
+  // The summary line as the solver writes it, found by masks rather than byte by byte: a
+  // label without control bytes, then the tokens and an LF or CR LF within 64 bytes, only
+  // blanks between them. False (nothing taken) for any other line.
+  bool summaryLineInWindow(double (&values)[3], int tokens, unsigned wanted) {
+    constexpr std::ptrdiff_t kLabel = 19, kWindow = 64;
+    const std::uint8_t* const base = p_ + kLabel;
+    // The window, the LF of a CR at its end and the word a short token is read by.
+    if (end_ - p_ < kLabel + kWindow + 8) return false;
+    if ((belowBlank16(p_) | belowBlank16(p_ + kLabel - 16)) != 0) return false;
+    const ByteMasks m = byteMasks64(base);
+    if (m.below == 0) return false;
+    const int at = std::countr_zero(m.below);
+    std::ptrdiff_t lineEnd = 1;
+    if (base[at] == '\r' && base[at + 1] == '\n') {
+      lineEnd = 2;
+    } else if (base[at] != '\n') {
+      return false;
+    }
+    const std::uint64_t inLine = m.above & ((std::uint64_t{1} << at) - 1);
+    std::uint64_t starts = inLine & ~(inLine << 1), lasts = inLine & ~(inLine >> 1);
+    for (int t = 0; t < tokens; ++t) {
+      if (starts == 0) return false;  // the tokens go on in the next line
+      const int first = std::countr_zero(starts), last = std::countr_zero(lasts);
+      starts &= starts - 1;
+      lasts &= lasts - 1;
+      const char* q = asChars(base + first);
+      const auto length = static_cast<std::size_t>(last - first + 1);
+      if (length > 32) return false;  // read one by one it would be two tokens
+      const std::string_view token(q, length);
+      std::int32_t ignored;
+      double* const value = wanted & (1u << t / 3) ? &values[t / 3] : nullptr;
+      if (t % 3 == 0 ? !quick::fixedExponentToken(q, length, value) &&
+                           !readPascalReal(token, values[t / 3])
+                     : !quick::shortDigitsToken(q, length) && !readPascalInteger(token, ignored))
+        return false;
+    }
+    p_ = base + at + lineEnd;
+    ++lineEnds_;
+    afterCr_ = false;
+    return true;
+  }
+
   // Counts the line end that a taken byte makes: a CR, or an LF not right after a CR.
   void taken(std::uint8_t c) {
     if (c == '\r') {

@@ -1,0 +1,66 @@
+// Bytes of text classed many at a time, as bit masks (bit i for p[i]): those above the blank
+// (the characters of number tokens) and those below it (line ends among them), so that the
+// tokens of a line are found without a branch per byte.
+#pragma once
+
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace dos {
+
+struct ByteMasks {
+  std::uint64_t above = 0;  // code above 32
+  std::uint64_t below = 0;  // code below 32
+};
+
+#if defined(__SSE2__)
+namespace sse2 {
+inline std::uint64_t atMost(__m128i v, char bound) {
+  const __m128i m = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(bound)), v);
+  return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m)));
+}
+}  // namespace sse2
+#endif
+
+// The 64 bytes at p.
+inline ByteMasks byteMasks64(const std::uint8_t* p) {
+  ByteMasks m;
+#if defined(__SSE2__)
+  for (int i = 0; i < 4; ++i) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    m.above |= (~sse2::atMost(v, ' ') & 0xffff) << (16 * i);
+    m.below |= sse2::atMost(v, ' ' - 1) << (16 * i);
+  }
+#else
+  for (int i = 0; i < 8; ++i) {
+    std::uint64_t x = 0;
+    for (int k = 7; k >= 0; --k) x = x << 8 | p[8 * i + k];
+    // The high bit of each byte above 32, and of each byte below 32 (exact up to the first
+    // such byte, which is all the callers use).
+    const std::uint64_t above =
+        (((x & 0x7f7f7f7f7f7f7f7full) + 0x5f5f5f5f5f5f5f5full) | x) & 0x8080808080808080ull;
+    const std::uint64_t below = (x - 0x2020202020202020ull) & ~x & 0x8080808080808080ull;
+    // Gathered: the high bits of the eight bytes to eight bits in a row.
+    m.above |= ((above >> 7) * 0x0102040810204080ull >> 56) << (8 * i);
+    m.below |= ((below >> 7) * 0x0102040810204080ull >> 56) << (8 * i);
+  }
+#endif
+  return m;
+}
+
+// Bit i set when p[i] is below 32, for the 16 bytes at p.
+inline std::uint32_t belowBlank16(const std::uint8_t* p) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return static_cast<std::uint32_t>(sse2::atMost(v, ' ' - 1));
+#else
+  std::uint32_t m = 0;
+  for (int i = 0; i < 16; ++i) m |= static_cast<std::uint32_t>(p[i] < ' ') << i;
+  return m;
+#endif
+}
+
+}  // namespace dos
