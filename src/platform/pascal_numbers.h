@@ -140,16 +140,14 @@ inline bool fixedExponentToken(const char* q, std::size_t length, double* value)
   if (static_cast<unsigned>(i) > 44) return false;
   const std::uint64_t mantissa = combineDigits((t0 & 0xff) << 8 | (t0 & ~0xffffull));
   // Exact operands and one rounding, whichever way the exponent points.
-  static constexpr double kTimes[45] = {1,    1,    1,    1,    1,    1,    1,    1,    1,
-                                        1,    1,    1,    1,    1,    1,    1,    1,    1,
-                                        1,    1,    1,    1,    1,    1e1,  1e2,  1e3,  1e4,
-                                        1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
-                                        1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  static constexpr double kOver[45] = {1e22, 1e21, 1e20, 1e19, 1e18, 1e17, 1e16, 1e15, 1e14,
-                                       1e13, 1e12, 1e11, 1e10, 1e9,  1e8,  1e7,  1e6,  1e5,
-                                       1e4,  1e3,  1e2,  1e1,  1,    1,    1,    1,    1,
-                                       1,    1,    1,    1,    1,    1,    1,    1,    1,
-                                       1,    1,    1,    1,    1,    1,    1,    1,    1};
+  static constexpr double kTimes[45] = {
+      1,   1,   1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,
+      1,   1,   1,    1,    1,    1,    1,    1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr double kOver[45] = {
+      1e22, 1e21, 1e20, 1e19, 1e18, 1e17, 1e16, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9, 1e8,
+      1e7,  1e6,  1e5,  1e4,  1e3,  1e2,  1e1,  1,    1,    1,    1,    1,    1,    1,   1,
+      1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,   1};
   static constexpr double kSign[2] = {1, -1};
   const double m = static_cast<double>(static_cast<std::int64_t>(mantissa));
   *value = m * kTimes[i] / kOver[i] * kSign[negative];
