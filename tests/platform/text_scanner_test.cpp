@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -109,6 +110,79 @@ TEST(TextScanner, SummaryLineAtOnceEqualsItsReadsOneByOne) {
     EXPECT_FALSE(s.quickSummaryLine(values)) << line;
     EXPECT_EQ(s.offset(), 0u);
   }
+}
+
+// A summary line of random make: the solver's layout most of the time, with now and then
+// another number form, a bad token, a tab, a long token, trailing text or another line end.
+std::string randomSummaryLine(std::mt19937& rng) {
+  const auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
+  std::string line = "3 temperature       ";
+  if (chance(3)) line[8] = '\t';
+  if (chance(2)) line[12] = '\n';  // the label runs across lines
+  char buffer[64];
+  for (int t = 0; t < 7; ++t) {
+    line.append(1 + rng() % 4, ' ');
+    if (chance(3)) line += '\t';
+    if (t % 3 == 0) {
+      const double v =
+          std::ldexp(static_cast<double>(rng() % 10000000), static_cast<int>(rng() % 80) - 60);
+      if (chance(85)) {
+        std::snprintf(buffer, sizeof buffer, chance(50) ? "%.6E" : "% .6E", chance(40) ? -v : v);
+        if (chance(5)) buffer[std::strlen(buffer) - 4] = 'e';
+        if (chance(3)) buffer[std::strlen(buffer) - 4] = 'D';  // a bad number
+      } else {
+        std::snprintf(buffer, sizeof buffer, "%.*f", static_cast<int>(rng() % 8), v);
+      }
+      line += buffer;
+    } else if (chance(90)) {
+      line += std::to_string(rng() % (chance(10) ? 4000000000u : 100u));
+    } else {
+      line += chance(50) ? "-7" : chance(50) ? "$1F" : std::string(33, '1');
+    }
+  }
+  if (chance(5)) line += "  trailing text";
+  line += chance(80) ? "\r\n" : chance(50) ? "\n" : "\r";
+  return line;
+}
+
+TEST(TextScanner, SummaryLinesOfEveryMakeEqualTheirReadsOneByOne) {
+  std::mt19937 rng(11);
+  int taken = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    // Most lines have the next lines after them, some end the bytes.
+    std::string text = randomSummaryLine(rng);
+    if (trial % 10 != 0) text += randomSummaryLine(rng) + std::string(100, 'x');
+    const unsigned wanted = static_cast<unsigned>(rng() % 8);
+    const auto* b = reinterpret_cast<const std::uint8_t*>(text.data());
+    dos::TextScanner quick(b + 1, b + text.size(), true), slow(b + 1, b + text.size(), true);
+    double values[3] = {-1, -2, -3};
+    const bool atOnce = quick.quickSummaryLine(values, 7, wanted);
+    if (!atOnce) {
+      ASSERT_EQ(quick.offset(), 0u) << text;
+      continue;
+    }
+    ++taken;
+    for (int i = 0; i < 19; ++i) slow.readChar();
+    double expected[3] = {};
+    for (int t = 0; t < 7; ++t) {
+      if (t % 3 == 0) {
+        expected[t / 3] = slow.readReal();
+      } else {
+        slow.readInteger();
+      }
+      ASSERT_FALSE(slow.takeError()) << text;
+    }
+    slow.skipLine();
+    for (int i = 0; i < 3; ++i) {
+      if (!(wanted & (1u << i)) && values[i] == -1 - i) continue;  // only checked
+      ASSERT_EQ(values[i], expected[i]) << text;
+      ASSERT_EQ(std::signbit(values[i]), std::signbit(expected[i])) << text;
+    }
+    ASSERT_EQ(quick.offset(), slow.offset()) << text;
+    ASSERT_EQ(quick.lineEnds(), slow.lineEnds()) << text;
+    ASSERT_EQ(quick.afterCr(), slow.afterCr()) << text;
+  }
+  EXPECT_GT(taken, 8000);  // most lines are read at once
 }
 
 TEST(PascalNumbers, QuickFormsGiveTheFullParseToTheLastBit) {
