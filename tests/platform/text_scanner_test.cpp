@@ -188,7 +188,7 @@ TEST(TextScanner, SummaryLinesOfEveryMakeEqualTheirReadsOneByOne) {
 TEST(PascalNumbers, QuickFormsGiveTheFullParseToTheLastBit) {
   std::mt19937_64 rng(5);
   char buffer[64];
-  int solverForm = 0;
+  int solverForm = 0, wholeTokens = 0;
   for (int i = 0; i < 200000; ++i) {
     const double v =
         std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 700) - 400);
@@ -217,8 +217,16 @@ TEST(PascalNumbers, QuickFormsGiveTheFullParseToTheLastBit) {
       if (form == 0 && dos::quick::fixedExponentReal(p, t.data() + t.size() + 1, quick))
         ++solverForm;
     }
+    // The same form as a whole token, converted or only checked.
+    if (form == 0 && dos::quick::fixedExponentToken(t.data(), t.size(), &quick)) {
+      ASSERT_EQ(quick, full) << t;
+      ASSERT_EQ(std::signbit(quick), std::signbit(full)) << t;
+      ASSERT_TRUE(dos::quick::fixedExponentToken(t.data(), t.size(), nullptr)) << t;
+      ++wholeTokens;
+    }
   }
   EXPECT_GT(solverForm, 10000);  // the solver's form within E-16..E+43 takes its own way
+  EXPECT_GT(wholeTokens, 5000);  // E-16..E+28 as whole tokens
 }
 
 }  // namespace
