@@ -102,15 +102,18 @@ class Walk {
           s.step = Step::RecordLine;
           break;
         case Step::RecordLine: {
-          const std::uint8_t ch = in_.readChar();
+          // The record's summary lines one after another while they read at once.
+          std::uint8_t ch;
+          for (;;) {
+            ch = in_.readChar();
+            double values[3];
+            if (ch < '1' || ch > '7' || !in_.quickSummaryLine(values, 7, wanted_[ch - '1'])) break;
+            store(ch, values);
+            if (in_.atChunkEnd()) return suspend(s);  // the next line is the record's again
+          }
           if (ch < '1' || ch > '7') {
             s.step = Step::SkipLine;  // the record ends with this line, unseen
             break;
-          }
-          double values[3];
-          if (in_.quickSummaryLine(values, 7, wanted_[ch - '1'])) {
-            store(ch, values);
-            break;  // the next line is the record's again
           }
           s.code = ch;
           s.labelLeft = 19;

@@ -189,19 +189,24 @@ class TextScanner {
       lasts &= lasts - 1;
       const char* q = asChars(base + first);
       const auto length = static_cast<std::size_t>(last - first + 1);
-      if (length > 32) return false;  // read one by one it would be two tokens
-      const std::string_view token(q, length);
-      std::int32_t ignored;
+      const bool real = t % 3 == 0;
       double* const value = wanted & (1u << t / 3) ? &values[t / 3] : nullptr;
-      if (t % 3 == 0 ? !quick::fixedExponentToken(q, length, value) &&
-                           !readPascalReal(token, values[t / 3])
-                     : !quick::shortDigitsToken(q, length) && !readPascalInteger(token, ignored))
+      if (!(real ? quick::fixedExponentToken(q, length, value)
+                 : quick::shortDigitsToken(q, length)) &&
+          !otherToken(real, std::string_view(q, length), values[t / 3]))
         return false;
     }
     p_ = base + at + lineEnd;
     ++lineEnds_;
     afterCr_ = false;
     return true;
+  }
+
+  // A token of the window in another form: read as the reads one by one would.
+  [[gnu::noinline]] static bool otherToken(bool real, std::string_view token, double& value) {
+    if (token.size() > 32) return false;  // read one by one it would be two tokens
+    std::int32_t ignored;
+    return real ? readPascalReal(token, value) : readPascalInteger(token, ignored);
   }
 
   // Counts the line end that a taken byte makes: a CR, or an LF not right after a CR.
