@@ -173,7 +173,7 @@ class TextScanner {
     if ((belowBlank16(p_) | belowBlank16(p_ + kLabel - 16)) != 0) return false;
     const ByteMasks m = byteMasks64(base);
     if (m.below == 0) return false;
-    const int at = std::countr_zero(m.below);
+    const int at = __builtin_ctzll(m.below);
     std::ptrdiff_t lineEnd = 1;
     if (base[at] == '\r' && base[at + 1] == '\n') {
       lineEnd = 2;
@@ -182,19 +182,24 @@ class TextScanner {
     }
     const std::uint64_t inLine = m.above & ((std::uint64_t{1} << at) - 1);
     std::uint64_t starts = inLine & ~(inLine << 1), lasts = inLine & ~(inLine >> 1);
-    for (int t = 0; t < tokens; ++t) {
+    // Reals at 0, 3 and 6, integers between.
+    for (int t = 0, slot = 0, phase = 0; t < tokens; ++t) {
       if (starts == 0) return false;  // the tokens go on in the next line
-      const int first = std::countr_zero(starts), last = std::countr_zero(lasts);
+      const int first = __builtin_ctzll(starts), last = __builtin_ctzll(lasts);
       starts &= starts - 1;
       lasts &= lasts - 1;
       const char* q = asChars(base + first);
       const auto length = static_cast<std::size_t>(last - first + 1);
-      const bool real = t % 3 == 0;
-      double* const value = wanted & (1u << t / 3) ? &values[t / 3] : nullptr;
+      const bool real = phase == 0;
+      double* const value = wanted & (1u << slot) ? &values[slot] : nullptr;
       if (!(real ? quick::fixedExponentToken(q, length, value)
                  : quick::shortDigitsToken(q, length)) &&
-          !otherToken(real, std::string_view(q, length), values[t / 3]))
+          !otherToken(real, std::string_view(q, length), values[slot]))
         return false;
+      if (++phase == 3) {
+        phase = 0;
+        ++slot;
+      }
     }
     p_ = base + at + lineEnd;
     ++lineEnds_;
