@@ -6,6 +6,7 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "graphs/record_walk.h"
@@ -101,6 +102,48 @@ class TableBuild {
     return outcome();
   }
 
+  // A text that cannot be mapped (a pipe): read once, in blocks as they come, each walked up
+  // to its last LF, so that no more than a block and a line are held at a time.
+  bool runBlocks(dos::TextFile& file, std::uint64_t firstLine) {
+    constexpr std::size_t kBlockBytes = 2u << 20;
+    line_ = firstLine;
+    std::string pending;
+    std::size_t lastLf = std::string::npos;  // in pending
+    bool atEnd = false;
+    ChunkWalks w;
+    try {
+      for (;;) {
+        while (!atEnd && (pending.size() < kBlockBytes || lastLf == std::string::npos)) {
+          const std::string_view b = file.bufferedBytes();
+          if (b.empty()) {
+            atEnd = true;
+            break;
+          }
+          const auto* bytes = reinterpret_cast<const std::uint8_t*>(b.data());
+          for (std::size_t i = b.size(); i-- > 0;) {
+            if (bytes[i] == '\n') {
+              lastLf = pending.size() + i;
+              break;
+            }
+          }
+          pending.append(b);
+          bool cr = false;
+          file.advance(b.size(), dos::countLineEnds(bytes, bytes + b.size(), cr), cr);
+        }
+        const std::size_t cut = atEnd ? pending.size() : lastLf + 1;
+        const auto* begin = reinterpret_cast<const std::uint8_t*>(pending.data());
+        walkChunk(begin, begin + cut, atEnd, false, state_, line_, k_.state.graphs.selection,
+                  w.main);
+        if (!takeWalk(w, w.main)) break;
+        pending.erase(0, cut);
+        lastLf = std::string::npos;
+      }
+    } catch (const std::bad_alloc&) {
+      noMemory(line_);
+    }
+    return outcome();
+  }
+
   RecordTable table;
   // Records in the table (or counted).
   std::size_t size() const { return countOnly_ ? counted_ : table.size(); }
@@ -180,11 +223,20 @@ class TableBuild {
       }
       chosen = &w.main;
     }
-    const std::uint64_t shift = line_ - chosen->firstLine;
-    applyHead(*chosen);
-    if (!take(*chosen, 0, shift)) return false;
-    const WalkChunk& last = chosen->joined ? w.main : *chosen;
-    if (chosen->joined && !take(w.main, chosen->joinedAt, shift)) return false;
+    if (!takeWalk(w, *chosen)) return false;
+    if (parallel_ && i > 0) w = ChunkWalks();  // its records are in the table now
+    return true;
+  }
+
+  // On the calling thread: a chunk's walk from the state the previous chunk ended in (the
+  // main walk's rest after it when the two met), into the table. False at the end of the
+  // text or at a failure.
+  bool takeWalk(const ChunkWalks& w, const WalkChunk& chosen) {
+    const std::uint64_t shift = line_ - chosen.firstLine;
+    applyHead(chosen);
+    if (!take(chosen, 0, shift)) return false;
+    const WalkChunk& last = chosen.joined ? w.main : chosen;
+    if (chosen.joined && !take(w.main, chosen.joinedAt, shift)) return false;
     line_ += last.lineEnds;
     if (last.failure != WalkFailure::None) {
       failure_ = last.failure;
@@ -196,7 +248,6 @@ class TableBuild {
     if (last.finished) return false;
     state_ = last.end;
     if (state_.step == Step::TimeToken || state_.step == Step::Tokens) state_.line += shift;
-    if (parallel_ && i > 0) w = ChunkWalks();  // its records are in the table now
     // The record still open at the chunk's end is counted when it is complete.
     writeCount(size() - (inRecord(state_) ? 1 : 0));
     k_.machine.progress();
@@ -338,25 +389,18 @@ bool finishTable(Kestrel& k, const std::string& path, dos::TextFile& file, Table
 bool buildRecordTable(Kestrel& k, dos::TextFile& file, const std::string& path) {
   std::string_view rest;
   bool afterCr = false;
-  std::string copy;
   const std::uint64_t firstLine = file.lineNumber();
+  RecordTable& old = k.state.graphs.recordTable;
+  std::optional<TableBuild> built;
   if (!file.mapRest(rest, afterCr)) {
-    // Not a regular file: its rest is gathered first.
-    for (std::string_view b; !(b = file.bufferedBytes()).empty();) {
-      copy.append(b);
-      bool cr = false;
-      file.advance(
-          b.size(),
-          dos::countLineEnds(reinterpret_cast<const std::uint8_t*>(b.data()),
-                             reinterpret_cast<const std::uint8_t*>(b.data()) + b.size(), cr),
-          cr);
-    }
-    rest = copy;
+    // Not a regular file: it can be read only once, so the old table stays until the new one
+    // is whole (two tables at the peak, rather than the whole text).
+    built.emplace(k, path);
+    const bool ok = built->runBlocks(file, firstLine);
+    return finishTable(k, path, file, *built, ok);
   }
   const auto* begin = reinterpret_cast<const std::uint8_t*>(rest.data());
   const auto* end = begin + rest.size();
-  RecordTable& old = k.state.graphs.recordTable;
-  std::optional<TableBuild> built;
   if (!old.empty()) {
     // A second visit: the body is checked first, so that the old table can go before the
     // new one is built (a failure keeps it). Only the carried-over curves' values are kept,

@@ -28,6 +28,11 @@ void InputFile::openMemory(std::string content) {
   error_ = 0;
 }
 
+void InputFile::openDescriptor(int fd) {
+  in_ = std::make_unique<ByteReader>(fd);
+  error_ = 0;
+}
+
 void InputFile::close() {
   in_.reset();
 }

@@ -24,6 +24,8 @@ class InputFile {
   int openHost(const std::string& hostPath);
   // Reads these bytes instead of a file (tests, fuzzing).
   void openMemory(std::string content);
+  // Reads an open descriptor as it comes, a pipe for one (taken over: closed by the file).
+  void openDescriptor(int fd);
   void close();
   bool isOpen() const { return in_ != nullptr; }
   // The code of the first error since the last call, then 0.

@@ -14,6 +14,7 @@
 #include "shell/kestrel.h"
 #include "support/allocation_limit.h"
 #include "support/kestrel_run.h"
+#include "support/pipe_writer.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -379,8 +380,10 @@ TEST(RecordTableBuild, FastReaderGivesTheTableOfTheReadsOneByOne) {
     if (trial % 3 == 2) body.resize(body.size() - rng() % 40);  // cut off while written
     const std::pair<int, int> owners[] = {{1, 1},  {2, 3},  {3, 5},  {4, 8},
                                           {5, 10}, {6, 12}, {7, 13}, {8, 15}};
-    // One thread, and several: the two ways of reading give the same.
-    for (const unsigned threads : {1u, 4u}) {
+    // One thread, several, and a pipe that cannot be mapped (read in blocks as it comes):
+    // the ways of reading give the same.
+    for (const unsigned way : {1u, 4u, 0u}) {
+      const unsigned threads = way == 0 ? 1 : way;
       TableRun run(threads);
       for (const auto& [r, c] : owners) run.own(r, c);
       dos::TextFile reference;
@@ -388,17 +391,22 @@ TEST(RecordTableBuild, FastReaderGivesTheTableOfTheReadsOneByOne) {
       const Walked expected = walkWithTextFile(reference, run.sel);
 
       dos::TextFile f;
-      if (big) {
+      std::optional<testing_support::PipeWriter> pipe;
+      if (way == 0) {
+        pipe.emplace(body);
+        f.openDescriptor(pipe->readEnd());
+      } else if (big) {
         run.tm.folder.write("BIG.DAT", body);
         ASSERT_EQ(f.open(run.tm.machine.files, "BIG.DAT"), 0);
       } else {
         f.openMemory(body);
       }
       const bool ok = buildRecordTable(run.k, f, "BIG.DAT");
-      const std::string name =
-          "trial " + std::to_string(trial) + ", threads " + std::to_string(threads);
+      f.close();  // a writer still writing stops
+      const std::string name = "trial " + std::to_string(trial) +
+                               (way == 0 ? ", a pipe" : ", threads " + std::to_string(threads));
       ASSERT_EQ(ok, expected.ok) << name;
-      if (threads == 1) ++(ok ? built : refused);
+      if (way == 1) ++(ok ? built : refused);
       if (!ok) {
         int row = 1;
         while (row < 25 && run.row(row).rfind("строка ", 0) != 0) ++row;
@@ -407,7 +415,7 @@ TEST(RecordTableBuild, FastReaderGivesTheTableOfTheReadsOneByOne) {
             << name;
         continue;
       }
-      cut += expected.incomplete && threads == 1;
+      cut += expected.incomplete && way == 1;
       EXPECT_EQ(run.row(9).empty(), !expected.incomplete) << name;
       const RecordTable& t = run.table();
       ASSERT_EQ(t.size(), expected.records.size()) << name;
