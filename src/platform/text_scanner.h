@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "platform/byte_masks.h"
 #include "platform/line_ends.h"
@@ -106,7 +107,9 @@ class TextScanner {
   // and false is returned. Bit i of `wanted` clear: values[i] may be left as it was (the
   // token is only checked).
   bool quickSummaryLine(double (&values)[3], int tokens = 7, unsigned wanted = 7) {
-    if (summaryLineInWindow(values, tokens, wanted)) return true;
+    if (tokens == 7 ? summaryLineInWindow<7>(values, wanted)
+                    : tokens == 4 && summaryLineInWindow<4>(values, wanted))
+      return true;
     const std::uint8_t* p = p_;
     const std::uint8_t* const end = end_;
     if (end - p < 19) return false;
@@ -165,7 +168,8 @@ class TextScanner {
   // The summary line as the solver writes it, found by masks rather than byte by byte: a
   // label without control bytes, then the tokens and an LF or CR LF within 64 bytes, only
   // blanks between them. False (nothing taken) for any other line.
-  bool summaryLineInWindow(double (&values)[3], int tokens, unsigned wanted) {
+  template <int Tokens>
+  bool summaryLineInWindow(double (&values)[3], unsigned wanted) {
     constexpr std::ptrdiff_t kLabel = 19, kWindow = 64;
     const std::uint8_t* const base = p_ + kLabel;
     // The window, the LF of a CR at its end and the word a short token is read by.
@@ -182,25 +186,27 @@ class TextScanner {
     }
     const std::uint64_t inLine = m.above & ((std::uint64_t{1} << at) - 1);
     std::uint64_t starts = inLine & ~(inLine << 1), lasts = inLine & ~(inLine >> 1);
-    // Reals at 0, 3 and 6, integers between.
-    for (int t = 0, slot = 0, phase = 0; t < tokens; ++t) {
+    // Reals at 0, 3 and 6, integers between: each token's kind known where it is read.
+    const auto token = [&]<int T>() {
       if (starts == 0) return false;  // the tokens go on in the next line
       const int first = __builtin_ctzll(starts), last = __builtin_ctzll(lasts);
       starts &= starts - 1;
       lasts &= lasts - 1;
       const char* q = asChars(base + first);
       const auto length = static_cast<std::size_t>(last - first + 1);
-      const bool real = phase == 0;
-      double* const value = wanted & (1u << slot) ? &values[slot] : nullptr;
-      if (!(real ? quick::fixedExponentToken(q, length, value)
-                 : quick::shortDigitsToken(q, length)) &&
-          !otherToken(real, std::string_view(q, length), values[slot]))
-        return false;
-      if (++phase == 3) {
-        phase = 0;
-        ++slot;
-      }
+      constexpr bool kReal = T % 3 == 0;
+      constexpr int kSlot = T / 3;
+      if (kReal ? quick::fixedExponentToken(q, length,
+                                            wanted & (1u << kSlot) ? &values[kSlot] : nullptr)
+                : quick::shortDigitsToken(q, length))
+        return true;
+      return otherToken(kReal, std::string_view(q, length), values[kSlot]);
+    };
+    const bool read = [&]<int... T>(std::integer_sequence<int, T...>) {
+      return (token.template operator()<T>() && ...);
     }
+    (std::make_integer_sequence<int, Tokens>{});
+    if (!read) return false;
     p_ = base + at + lineEnd;
     ++lineEnds_;
     afterCr_ = false;
