@@ -85,9 +85,10 @@ class Walk {
           if (in_.eof()) return fail(WalkFailure::EndsInStartLine, s.line, true);
           const double time = in_.readReal();
           if (in_.takeError()) return fail(WalkFailure::BadNumber, line(), in_.eof());
-          TableRecord& r = out_.records.emplace_back();
-          r.time = time;
-          r.values.fill(0);
+          // Copied from a blank record: cheaper than clearing a new one in place.
+          static constexpr TableRecord kBlank{};
+          out_.records.push_back(kBlank);
+          out_.records.back().time = time;
           out_.lines.push_back(line());
           out_.offsets.push_back(lineOffset_);
           s.step = Step::SkipStartLine;
@@ -169,8 +170,10 @@ class Walk {
     const int c = firstColumnOf(code);
     if (!out_.records.empty()) {
       CurveValues& v = out_.records.back().values;
-      for (int i = 0; i < 3; ++i)
-        if (const int slot = sel_.columnCurve[c + i]) v[slot] = values[i];
+      for (int i = 0; i < 3; ++i) {
+        const int slot = sel_.columnCurve[c + i];
+        *(slot ? &v[slot] : &unowned_) = values[i];
+      }
       return;
     }
     for (int i = 0; i < 3; ++i) {
@@ -219,6 +222,7 @@ class Walk {
   WalkChunk& out_;
   const WalkChunk* main_;
   std::uint64_t lineOffset_ = 0;
+  double unowned_ = 0;       // where the values of columns nobody owns go
   unsigned wanted_[7] = {};  // by quantity code: the reals that go to a curve (bit i: the ith)
   bool badAtEnd_ = false;
   bool inRecord_ = false;  // the failure comes from a summary line
