@@ -81,6 +81,16 @@ class TextScanner {
 
   // The number reads of the text file: an empty token is 0, a malformed one sets error().
   double readReal() {
+    // A number in a common form that is the whole token is read where it stands.
+    skipBlanks();
+    const char* q = asChars(p_);
+    double quickValue;
+    if (quick::real(q, asChars(end_), quickValue) && q != asChars(end_) &&
+        static_cast<std::uint8_t>(*q) <= ' ' && q - asChars(p_) <= 64) {
+      p_ = reinterpret_cast<const std::uint8_t*>(q);
+      afterCr_ = false;
+      return quickValue;
+    }
     const std::string_view t = token(64);
     double v = 0;
     if (!t.empty() && !readPascalReal(t, v)) {
