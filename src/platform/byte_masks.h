@@ -25,21 +25,15 @@ inline std::uint64_t atMost(__m128i v, char bound) {
 }  // namespace sse2
 #endif
 
-// The 64 bytes at p.
-inline ByteMasks byteMasks64(const std::uint8_t* p) {
+// The 64 bytes at p, eight at a time in a word: for targets without SSE2 (and for the tests,
+// which hold the two to each other). The bytes below 32 are exact up to the first of them,
+// which is all the callers use.
+inline ByteMasks byteMasks64InWords(const std::uint8_t* p) {
   ByteMasks m;
-#if defined(__SSE2__)
-  for (int i = 0; i < 4; ++i) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-    m.above |= (~sse2::atMost(v, ' ') & 0xffff) << (16 * i);
-    m.below |= sse2::atMost(v, ' ' - 1) << (16 * i);
-  }
-#else
   for (int i = 0; i < 8; ++i) {
     std::uint64_t x = 0;
     for (int k = 7; k >= 0; --k) x = x << 8 | p[8 * i + k];
-    // The high bit of each byte above 32, and of each byte below 32 (exact up to the first
-    // such byte, which is all the callers use).
+    // The high bit of each byte above 32, and of each byte below 32.
     const std::uint64_t above =
         (((x & 0x7f7f7f7f7f7f7f7full) + 0x5f5f5f5f5f5f5f5full) | x) & 0x8080808080808080ull;
     const std::uint64_t below = (x - 0x2020202020202020ull) & ~x & 0x8080808080808080ull;
@@ -47,8 +41,22 @@ inline ByteMasks byteMasks64(const std::uint8_t* p) {
     m.above |= ((above >> 7) * 0x0102040810204080ull >> 56) << (8 * i);
     m.below |= ((below >> 7) * 0x0102040810204080ull >> 56) << (8 * i);
   }
-#endif
   return m;
+}
+
+// The 64 bytes at p.
+inline ByteMasks byteMasks64(const std::uint8_t* p) {
+#if defined(__SSE2__)
+  ByteMasks m;
+  for (int i = 0; i < 4; ++i) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    m.above |= (~sse2::atMost(v, ' ') & 0xffff) << (16 * i);
+    m.below |= sse2::atMost(v, ' ' - 1) << (16 * i);
+  }
+  return m;
+#else
+  return byteMasks64InWords(p);
+#endif
 }
 
 // Bit i set when p[i] is below 32, for the 16 bytes at p.

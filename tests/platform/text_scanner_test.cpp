@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "platform/byte_masks.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -183,6 +184,28 @@ TEST(TextScanner, SummaryLinesOfEveryMakeEqualTheirReadsOneByOne) {
     ASSERT_EQ(quick.afterCr(), slow.afterCr()) << text;
   }
   EXPECT_GT(taken, 8000);  // most lines are read at once
+}
+
+TEST(ByteMasks, ClassTheBytesAroundTheBlankAsByteByByte) {
+  std::mt19937 rng(3);
+  const std::uint8_t edges[] = {0, 9, 10, 13, 26, 31, 32, 33, 48, 127, 128, 200, 255};
+  for (int trial = 0; trial < 20000; ++trial) {
+    std::uint8_t bytes[64];
+    for (auto& b : bytes)
+      b = rng() % 3 ? edges[rng() % std::size(edges)] : static_cast<std::uint8_t>(rng());
+    std::uint64_t above = 0, below = 0;
+    for (int i = 0; i < 64; ++i) {
+      above |= static_cast<std::uint64_t>(bytes[i] > ' ') << i;
+      below |= static_cast<std::uint64_t>(bytes[i] < ' ') << i;
+    }
+    const dos::ByteMasks fast = dos::byteMasks64(bytes), words = dos::byteMasks64InWords(bytes);
+    ASSERT_EQ(fast.above, above);
+    ASSERT_EQ(words.above, above);
+    // Below the blank: the first such byte is found, and nothing before it.
+    const auto first = [](std::uint64_t m) { return m & (0 - m); };
+    ASSERT_EQ(first(fast.below), first(below));
+    ASSERT_EQ(first(words.below), first(below));
+  }
 }
 
 TEST(PascalNumbers, QuickFormsGiveTheFullParseToTheLastBit) {
