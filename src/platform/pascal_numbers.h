@@ -3,7 +3,6 @@
 // full parse's value or leave the token to it.
 #pragma once
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
