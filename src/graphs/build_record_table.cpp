@@ -102,8 +102,8 @@ class TableBuild {
     return outcome();
   }
 
-  // A text that cannot be mapped (a pipe): read once, in blocks as they come, each walked up
-  // to its last LF, so that no more than a block and a line are held at a time.
+  // A text that is not mapped: read once, in blocks as they come, each walked up to its last
+  // LF, so that no more than a block and a line are held at a time.
   bool runBlocks(dos::TextFile& file, std::uint64_t firstLine) {
     constexpr std::size_t kBlockBytes = 2u << 20;
     line_ = firstLine;
@@ -393,8 +393,8 @@ bool buildRecordTable(Kestrel& k, dos::TextFile& file, const std::string& path) 
   RecordTable& old = k.state.graphs.recordTable;
   std::optional<TableBuild> built;
   if (!file.mapRest(rest, afterCr)) {
-    // Not a regular file: it can be read only once, so the old table stays until the new one
-    // is whole (two tables at the peak, rather than the whole text).
+    // Not mapped (a pipe, or no room to map it): it is read only once, in blocks, so the old
+    // table stays until the new one is whole (two tables at the peak, never the whole text).
     built.emplace(k, path);
     const bool ok = built->runBlocks(file, firstLine);
     return finishTable(k, path, file, *built, ok);
