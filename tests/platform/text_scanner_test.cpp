@@ -73,6 +73,24 @@ TEST(TextScanner, GivesWhatTheTextFileGivesForEveryRead) {
   }
 }
 
+// A summary line read as the reads one by one read it, from the character after its code:
+// the label, the seven tokens (the reals into values) and the rest of the line. False when a
+// token did not parse.
+bool readSummaryOneByOne(dos::TextScanner& s, double (&values)[3]) {
+  for (int i = 0; i < 19; ++i) s.readChar();
+  bool parsed = true;
+  for (int t = 0; t < 7; ++t) {
+    if (t % 3 == 0) {
+      values[t / 3] = s.readReal();
+    } else {
+      s.readInteger();
+    }
+    parsed = !s.takeError() && parsed;
+  }
+  s.skipLine();
+  return parsed;
+}
+
 TEST(TextScanner, SummaryLineAtOnceEqualsItsReadsOneByOne) {
   const std::string lines[] = {
       "3 temperature        1.5E+00  3  4 -2.5E-01  5  6  7.25E-02\r\nnext",
@@ -85,16 +103,8 @@ TEST(TextScanner, SummaryLineAtOnceEqualsItsReadsOneByOne) {
     dos::TextScanner quick(b + 1, b + line.size(), true), slow(b + 1, b + line.size(), true);
     double values[3];
     ASSERT_TRUE(quick.quickSummaryLine(values)) << line;
-    for (int i = 0; i < 19; ++i) slow.readChar();
     double expected[3] = {};
-    for (int t = 0; t < 7; ++t) {
-      if (t % 3 == 0) {
-        expected[t / 3] = slow.readReal();
-      } else {
-        slow.readInteger();
-      }
-    }
-    slow.skipLine();
+    readSummaryOneByOne(slow, expected);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(values[i], expected[i]) << line;
     EXPECT_EQ(quick.offset(), slow.offset()) << line;
     EXPECT_EQ(quick.lineEnds(), slow.lineEnds()) << line;
@@ -163,17 +173,8 @@ TEST(TextScanner, SummaryLinesOfEveryMakeEqualTheirReadsOneByOne) {
       continue;
     }
     ++taken;
-    for (int i = 0; i < 19; ++i) slow.readChar();
     double expected[3] = {};
-    for (int t = 0; t < 7; ++t) {
-      if (t % 3 == 0) {
-        expected[t / 3] = slow.readReal();
-      } else {
-        slow.readInteger();
-      }
-      ASSERT_FALSE(slow.takeError()) << text;
-    }
-    slow.skipLine();
+    ASSERT_TRUE(readSummaryOneByOne(slow, expected)) << text;
     for (int i = 0; i < 3; ++i) {
       if (!(wanted & (1u << i)) && values[i] == -1 - i) continue;  // only checked
       ASSERT_EQ(values[i], expected[i]) << text;
