@@ -195,32 +195,45 @@ class TextScanner {
       return false;
     }
     const std::uint64_t inLine = m.above & ((std::uint64_t{1} << at) - 1);
-    std::uint64_t starts = inLine & ~(inLine << 1), lasts = inLine & ~(inLine >> 1);
     // Reals at 0, 3 and 6, integers between: each token's kind known where it is read.
-    const auto token = [&]<int T>() {
-      if (starts == 0) return false;  // the tokens go on in the next line
-      const int first = __builtin_ctzll(starts), last = __builtin_ctzll(lasts);
-      starts &= starts - 1;
-      lasts &= lasts - 1;
-      const char* q = asChars(base + first);
-      const auto length = static_cast<std::size_t>(last - first + 1);
-      constexpr bool kReal = T % 3 == 0;
-      constexpr int kSlot = T / 3;
-      if (kReal ? quick::fixedExponentToken(q, length,
-                                            wanted & (1u << kSlot) ? &values[kSlot] : nullptr)
-                : quick::shortDigitsToken(q, length))
-        return true;
-      return otherToken(kReal, std::string_view(q, length), values[kSlot]);
-    };
-    const bool read = [&]<int... T>(std::integer_sequence<int, T...>) {
-      return (token.template operator()<T>() && ...);
-    }
-    (std::make_integer_sequence<int, Tokens>{});
+    WindowTokens w{base, inLine & ~(inLine << 1), inLine & ~(inLine >> 1)};
+    const bool read = windowTokens(w, values, wanted, std::make_integer_sequence<int, Tokens>{});
     if (!read) return false;
     p_ = base + at + lineEnd;
     ++lineEnds_;
     afterCr_ = false;
     return true;
+  }
+
+  // The tokens of a window still to read: the first and the last byte of each, as bits.
+  struct WindowTokens {
+    const std::uint8_t* base;
+    std::uint64_t starts, lasts;
+  };
+
+  template <int... T>
+  static bool windowTokens(WindowTokens& w, double (&values)[3], unsigned wanted,
+                           std::integer_sequence<int, T...>) {
+    return (windowToken<T>(w, values, wanted) && ...);
+  }
+
+  // Token T of the line: a real at 0, 3 and 6, an integer between.
+  template <int T>
+  [[gnu::always_inline]] static bool windowToken(WindowTokens& w, double (&values)[3],
+                                                 unsigned wanted) {
+    if (w.starts == 0) return false;  // the tokens go on in the next line
+    const int first = __builtin_ctzll(w.starts), last = __builtin_ctzll(w.lasts);
+    w.starts &= w.starts - 1;
+    w.lasts &= w.lasts - 1;
+    const char* q = asChars(w.base + first);
+    const auto length = static_cast<std::size_t>(last - first + 1);
+    constexpr bool kReal = T % 3 == 0;
+    constexpr int kSlot = T / 3;
+    if (kReal ? quick::fixedExponentToken(q, length,
+                                          wanted & (1u << kSlot) ? &values[kSlot] : nullptr)
+              : quick::shortDigitsToken(q, length))
+      return true;
+    return otherToken(kReal, std::string_view(q, length), values[kSlot]);
   }
 
   // A token of the window in another form: read as the reads one by one would.
