@@ -23,6 +23,9 @@ inline bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// The readers of many bytes at once below take the first byte of a word as its lowest.
+static_assert(std::endian::native == std::endian::little, "words are read little-endian");
+
 // Eight bytes at p as one word, the first byte lowest.
 inline std::uint64_t word(const char* p) {
   std::uint64_t w;
