@@ -5,10 +5,24 @@
 
 #include "platform/code_page_866.h"
 #include "platform/console.h"
+#include "platform/memory_pages.h"
+
+namespace {
+
+// A block of records; from the second on (a large table) its pages are made ready for
+// writing at once.
+std::unique_ptr<TableRecord[]> newBlock(bool large) {
+  std::unique_ptr<TableRecord[]> block(new (std::nothrow) TableRecord[RecordTable::kBlockRecords]);
+  if (block && large)
+    dos::preparePagesForWriting(block.get(), RecordTable::kBlockRecords * sizeof(TableRecord));
+  return block;
+}
+
+}  // namespace
 
 TableRecord* RecordTable::append(double time) {
   if (size_ == blocks_.size() * kBlockRecords) {
-    std::unique_ptr<TableRecord[]> block(new (std::nothrow) TableRecord[kBlockRecords]);
+    std::unique_ptr<TableRecord[]> block = newBlock(!blocks_.empty());
     if (!block) return nullptr;
     blocks_.push_back(std::move(block));
   }
@@ -23,7 +37,7 @@ std::size_t RecordTable::appendRecords(const TableRecord* records, std::size_t n
   std::size_t done = 0;
   while (done < n) {
     if (size_ == blocks_.size() * kBlockRecords) {
-      std::unique_ptr<TableRecord[]> block(new (std::nothrow) TableRecord[kBlockRecords]);
+      std::unique_ptr<TableRecord[]> block = newBlock(!blocks_.empty());
       if (!block) break;
       blocks_.push_back(std::move(block));
     }
@@ -62,7 +76,7 @@ bool RecordTable::takeBlocksOf(RecordTable& other, std::size_t n) {
     return false;
   }
   for (std::size_t b = other.blocks_.size(); b < need; ++b) {
-    std::unique_ptr<TableRecord[]> block(new (std::nothrow) TableRecord[kBlockRecords]);
+    std::unique_ptr<TableRecord[]> block = newBlock(b > 0);
     if (!block) return false;
     blocks.push_back(std::move(block));
   }
