@@ -13,7 +13,7 @@ std::string defaultCaption(const FieldVisit& v) {
   caption += ' ';
   caption += v.k.state.fields.timeText;
   caption += ' ';
-  caption += printableName(v.k.state.display.sf);
+  caption += screenName(v.k.state.display.sf);
   if (caption.size() > 40) caption.resize(40);
   return caption;
 }

@@ -112,8 +112,7 @@ void drawGraph(Kestrel& k, GraphEngine& e) {
 
   g.SetTextStyle(dos::DefaultFont, dos::HorizDir, 1);
   g.SetColor(colors.graphSymbolColor);
-  g.OutTextXY(1, maxY - 26,
-              std::string("Press any key        var "_dos) + printableName(display.sf));
+  g.OutTextXY(1, maxY - 26, std::string("Press any key        var "_dos) + screenName(display.sf));
   g.MoveTo(1, maxY - 10);
   for (std::uint8_t key; (key = k.script.readScriptKey()) != kEnter;) {
     const char text[1] = {static_cast<char>(key)};

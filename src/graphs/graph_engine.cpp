@@ -62,7 +62,7 @@ bool analyseRecords(Kestrel& k, GraphEngine& e) {
   }
   con.moveCursor(10, 2);
   con.write("Анализ закончен  "_dos);
-  con.write(printableName(k.state.display.sf));
+  con.write(screenName(k.state.display.sf));
   con.write("            ");
   con.endLine();
   con.moveCursor(1, 6);

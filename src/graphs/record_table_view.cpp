@@ -18,7 +18,7 @@ void showRecordTable(Kestrel& k, const ResultHeader& header, const std::string& 
   const CurveSelection& sel = k.state.graphs.selection;
   con.clearWindow();
   con.write("Имя файла "_dos);
-  con.write(printableName(path));
+  con.write(screenName(path));
   con.write(header.title);
   con.write(" ");
   con.writeInteger(header.titleNumber);

@@ -147,7 +147,7 @@ bool readAndShowResultHeader(Kestrel& k, dos::TextFile& file, const std::string&
   HeaderReader in(k, file, path);
   c.clearWindow();
   c.write("Имя файла "_dos);
-  c.write(printableName(path));
+  c.write(screenName(path));
   c.endLine();
 
   // Line 1: the title is its first 20 characters; a shorter line is taken whole and the
@@ -245,7 +245,7 @@ void reportReadFailure(Kestrel& k, const std::string& path, std::uint64_t line,
                        const std::string& what) {
   dos::Console& c = k.console();
   c.write("Ошибка чтения файла "_dos);
-  c.write(printableName(path));
+  c.write(screenName(path));
   c.endLine();
   c.write("строка "_dos);
   c.writeInteger(static_cast<long long>(line));

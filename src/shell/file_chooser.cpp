@@ -21,13 +21,15 @@ constexpr std::size_t kMaxPattern = 79;  // what the directory search keeps of a
 // by its tail, so the header never takes more rows than it could there.
 constexpr std::size_t kMaxHeaderPath = 120;
 
-// A host name may be longer than the 13 columns of its cell: it keeps its head and its tail
-// (with the extension) around a "~".
+// A DOS name has at most 12 characters, so its right-aligned cell of 13 always keeps a blank
+// on its left. A longer host name keeps its head and its tail (with the extension) around a
+// "~" within those 12.
 std::string cellText(std::string_view name) {
-  if (name.size() <= kCellWidth) return printableName(name);
-  constexpr std::size_t kHead = 6, kTail = kCellWidth - kHead - 1;
-  return printableName(std::string(name.substr(0, kHead)) + "~" +
-                       std::string(name.substr(name.size() - kTail)));
+  constexpr std::size_t kMaxShown = kCellWidth - 1;
+  if (name.size() <= kMaxShown) return screenName(name);
+  constexpr std::size_t kHead = 6, kTail = kMaxShown - kHead - 1;
+  return screenName(std::string(name.substr(0, kHead)) + "~" +
+                    std::string(name.substr(name.size() - kTail)));
 }
 
 int entryNumber(int row, int column) {
@@ -159,7 +161,7 @@ void writeHeader(dos::Console& console, const std::string& pattern) {
     shown = "..." + shown.substr(shown.size() - (kMaxHeaderPath - 3));
   console.clearWindow();
   console.write("          ");
-  console.write(printableName(shown));
+  console.write(screenName(shown));
   console.endLine();
   for (std::string_view line :
        {"  Клавишами управления курсора   "_dos, "  пометьте нужный файл           "_dos,

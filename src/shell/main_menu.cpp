@@ -66,7 +66,7 @@ void plotCurrentFile(Kestrel& k, std::string_view announcement,
   console.clearWindow();
   console.moveCursor(10, 10);
   console.write(announcement);
-  console.write(printableName(path));
+  console.write(screenName(path));
   console.endLine();
   k.machine.clock.delay(1000);
   driver(k, path);

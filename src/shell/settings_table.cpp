@@ -30,11 +30,12 @@ constexpr std::string_view kLabels[] = {
 
 // A text setting holds at most 40 characters when typed, but the chooser may set sf to a
 // longer host name: the table shows its tail, so a line never wraps further than in DOS.
-// A typed value shows all its characters; a host name shows its control bytes as "?".
-std::string shownValue(const std::string& value, bool hostName = false) {
+// Typed values and host names alike show every code as its glyph but the four the console
+// acts on.
+std::string shownValue(const std::string& value) {
   std::string shown = value;
   if (shown.size() > kMaxLength) shown = "..." + shown.substr(shown.size() - (kMaxLength - 3));
-  return hostName ? printableName(shown) : shown;
+  return screenName(shown);
 }
 
 void writeAt(dos::Console& console, int column, int row, std::string_view text) {
@@ -65,7 +66,7 @@ void drawTable(Kestrel& k) {
                                 dos::formatInteger(d.Gm, 2),
                                 shownValue(d.sd),
                                 shownValue(d.sc),
-                                shownValue(d.sf, k.state.chooser.takenPath.ends_with(d.sf)),
+                                shownValue(d.sf),
                                 {}};
   for (int i = 0; i < 7; ++i) {
     writeAt(console, 10, kFirstRow + i, kLabels[i]);

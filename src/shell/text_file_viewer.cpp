@@ -20,8 +20,8 @@ constexpr std::size_t kLineWidth = 79;  // so that no line wraps on the 80-colum
 constexpr std::size_t kMaxHeaderPath = 120;
 
 std::string headerPath(const std::string& path) {
-  if (path.size() <= kMaxHeaderPath) return printableName(path);
-  return "..." + printableName(path.substr(path.size() - (kMaxHeaderPath - 3)));
+  if (path.size() <= kMaxHeaderPath) return screenName(path);
+  return "..." + screenName(path.substr(path.size() - (kMaxHeaderPath - 3)));
 }
 
 void checkRead(dos::TextFile& file) {

@@ -110,7 +110,7 @@ TEST(PlotFields, TheFileTakenInTheChooserIsTheFileRead) {
   const FieldState& f = run.fields();
   EXPECT_TRUE(f.fieldSlotUsed[0]);
   EXPECT_DOUBLE_EQ(f.fieldSlots[0](1, 1), 1.0);
-  EXPECT_EQ(f.fieldCaptions[0], "T 0.2500 M?ller?.dat");
+  EXPECT_EQ(f.fieldCaptions[0], "T 0.2500 M?ller\x01.dat");  // drawn as its glyph
 }
 
 TEST(PlotFields, UnknownCodeShowsNoNameLine) {

@@ -386,7 +386,8 @@ TEST(PlotGraphs, MissingFileIsReportedAndChangesNothing) {
 
 TEST(PlotGraphs, TheFileTakenInTheChooserIsTheFileRead) {
   // Two host names that read alike, with a control byte: the chooser takes the second, and
-  // the header shows the name with "?" for what cannot be shown.
+  // the header shows the name with "?" for what code page 866 cannot spell and the glyph of
+  // the control byte.
   GraphRun run;
   std::string other = threeRecordFile();
   other.replace(0, 8, "ANOTHER ");
@@ -399,7 +400,7 @@ TEST(PlotGraphs, TheFileTakenInTheChooserIsTheFileRead) {
   plotGraphs(run.k, currentFilePath(run.state));
   const int header = run.screens.find("Имя файла").first;
   ASSERT_GE(header, 0);
-  EXPECT_EQ(run.at(header)[0], "Имя файла M?ller?.dat");
+  EXPECT_EQ(run.at(header)[0], "Имя файла M?ller☺.dat");
   EXPECT_EQ(run.at(header)[1], "RUN KONV 12          7");
   EXPECT_EQ(run.state.graphs.recordTable.size(), 3u);
 }

@@ -236,9 +236,9 @@ TEST(FileChooser, LongHostNamesAndDeepPathsOpenTheFileShown) {
   // ".", "..", the file.
   chooseCurrentFile(run.k);
   const auto& s = run.tm.log.screens;
-  EXPECT_EQ(cellAt(s[0], 1, 3), "dir_wi~er_one");
+  EXPECT_EQ(cellAt(s[0], 1, 3), " dir_wi~r_one");
   EXPECT_EQ(header(s[6]).substr(0, 23), "          dir_with_a_ra");
-  EXPECT_EQ(cellAt(s[6], 1, 3, 6), "a_very~me.dat");  // the header took two rows
+  EXPECT_EQ(cellAt(s[6], 1, 3, 6), " a_very~e.dat");  // the header took two rows
   EXPECT_EQ(run.state.chooser.chooserTopRow, 6);
   EXPECT_EQ(run.state.display.sf, "a_very_long_result_name.dat");
   EXPECT_EQ(run.state.chooser.subdirPath, one + "\\" + two + "\\");
@@ -246,6 +246,50 @@ TEST(FileChooser, LongHostNamesAndDeepPathsOpenTheFileShown) {
   run.play(kEnter);
   viewCurrentFile(run.k);
   EXPECT_EQ(run.row(4).substr(0, 13), "deep content ");  // below a header of two rows
+}
+
+// A DOS name has at most 12 characters, so a cell always keeps a blank on its left: host names
+// of 13 and more are shortened to 12 around a "~". Of the control codes, the four the console
+// acts on show as "?", the others as their glyphs.
+TEST(FileChooser, CellsKeepABlankBetweenNeighbours) {
+  const struct {
+    std::string name, cell;
+  } cases[] = {
+      {"a_very_long_file_name.txt", " a_very~e.txt"},
+      {"abcdefghi.txt", " abcdef~i.txt"},  // 13: no longer whole
+      {"abcdefgh.txt", " abcdefgh.txt"},   // 12: whole
+      {"x\x1by.txt", "      x←y.txt"},
+      {"bell\a\b\x01.txt", "  bell??☺.txt"},
+  };
+  for (const auto& c : cases) {
+    KestrelRun run(repeat(kRight, 2) + kEnter);
+    run.folder().write(c.name, "x\r\n");
+    run.folder().write("b.txt", "b\r\n");
+    chooseCurrentFile(run.k);
+    const dos::Console& grid = run.tm.log.screens[0];
+    // ".", "..", then the two names in listing order: the long one is in column 3 or 4.
+    const int column = cellAt(grid, 1, 3).ends_with("b.txt") ? 4 : 3;
+    EXPECT_EQ(cellAt(grid, 1, column), c.cell) << c.name;
+    EXPECT_EQ(cellAt(grid, 1, 7 - column), "        b.txt") << c.name;
+  }
+}
+
+// Control codes in a typed search pattern show in the header as the console shows them.
+TEST(FileChooser, TypedControlCodesInTheHeaderShowAsTheConsoleShowsThem) {
+  const struct {
+    std::string pattern, shown;
+  } cases[] = {
+      {"x\x1by*.*", "x←y*.*"},
+      {"\x01*.*", "☺*.*"},
+      {"\a\b\n\r*.*", "????*.*"},
+  };
+  for (const auto& c : cases) {
+    KestrelRun run(kEnter);
+    run.state.display.sc = c.pattern;
+    chooseCurrentFile(run.k);
+    EXPECT_TRUE(header(run.tm.log.screens[0]).starts_with(std::string(10, ' ') + c.shown + "  "))
+        << c.shown;
+  }
 }
 
 TEST(FileChooser, EntersDeeperThanTenLevels) {

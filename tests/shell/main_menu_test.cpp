@@ -144,7 +144,9 @@ TEST(MainMenu, PlottingEntriesAnnounceTheFileForOneSecond) {
             "Строим поле по данным файла F.DAT");
 }
 
-TEST(MainMenu, ControlBytesOfAHostNameShowAsQuestionMarks) {
+// Of the control codes in a host name, the four the console acts on (7, 8, 10, 13) show as
+// "?", every other one as its glyph.
+TEST(MainMenu, ControlBytesOfAHostNameShowAsTheConsoleShowsThem) {
   // The chooser takes entry 3; the settings table is shown and left; the graph entry
   // announces the file, which is no result file: its read failure names it too.
   KestrelRun r(kEnter + kRight + kRight + kEnter + repeat(kUp, 4) + kEnter + kEnter + kEnter + kUp +
@@ -155,16 +157,16 @@ TEST(MainMenu, ControlBytesOfAHostNameShowAsQuestionMarks) {
   bool tableSeen = false, failureSeen = false;
   for (const dos::Console& screen : r.tm.log.screens) {
     tableSeen = tableSeen ||
-                screenText(screen, 10, 15, 45) == "sf - текущий файл                - bell??.txt";
+                screenText(screen, 10, 15, 45) == "sf - текущий файл                - bell?☺.txt";
     for (int row = 1; row <= 25; ++row)
       failureSeen =
-          failureSeen || screenRow(screen, row).starts_with("Ошибка чтения файла bell??.txt ");
+          failureSeen || screenRow(screen, row).starts_with("Ошибка чтения файла bell?☺.txt ");
   }
   EXPECT_TRUE(tableSeen);
   EXPECT_TRUE(failureSeen);
   ASSERT_FALSE(r.tm.log.delays.empty());
   EXPECT_EQ(screenText(r.tm.log.delays[0].screen, 10, 10, 40),
-            "Строим график по данным файла bell??.txt");
+            "Строим график по данным файла bell?☺.txt");
   EXPECT_TRUE(r.tm.log.tones.empty());  // the bell byte never rang
 }
 

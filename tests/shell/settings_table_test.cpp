@@ -71,8 +71,16 @@ struct Edit {
   std::int16_t DisplaySettings::*number;
   std::string expectedText;
   int expectedNumber;
-  int before = 0;  // a number setting's value before the edit
+  int before = 0;          // a number setting's value before the edit
+  std::string shown = {};  // a text setting as the redrawn table shows it, when given
 };
+
+// The number of screen cells a UTF-8 text takes.
+std::size_t cells(const std::string& text) {
+  std::size_t n = 0;
+  for (const char ch : text) n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+  return n;
+}
 
 // Names the case in failure messages instead of its bytes.
 void PrintTo(const Edit& e, std::ostream* out) {
@@ -94,6 +102,15 @@ TEST_P(SettingsEdit, TypedValueReplacesTheSetting) {
   if (e.number) {
     EXPECT_EQ(run.state.display.*e.number, e.expectedNumber);
   }
+  if (!e.shown.empty()) {
+    // One wait a key line: the first wait after the edit shows the redrawn table.
+    const std::string keys = toRow(e.row) + kEnter + e.keys;
+    std::size_t waits = 0;
+    for (std::size_t at = keys.find('\n'); at != std::string::npos; at = keys.find('\n', at + 1))
+      ++waits;
+    EXPECT_EQ(screenText(run.tm.log.screens.at(waits), 45, e.row, 10),
+              e.shown + std::string(10 - cells(e.shown), ' '));
+  }
   EXPECT_TRUE(run.scriptUsedUp());
 }
 
@@ -110,8 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
         Edit{"sfEscAfterFirstIsStored", 15, key('a') + kEsc + key('b') + kEnter, &DS::sf, nullptr,
              "a\x1b"
              "b",
-             0},
-        Edit{"sfBackspaceIsStored", 15, key('a') + key('\b') + kEnter, &DS::sf, nullptr, "a\b", 0},
+             0, 0, "a←b"},
+        Edit{"sfBackspaceIsStoredAndShownAsQuestionMark", 15, key('a') + key('\b') + kEnter,
+             &DS::sf, nullptr, "a\b", 0, 0, "a?"},
+        Edit{"sfControlCodeShowsItsGlyph", 15, key('d') + key('\x01') + kEnter, &DS::sf, nullptr,
+             "d\x01", 0, 0, "d☺"},
         Edit{"sfFirstEnterEmpties", 15, kEnter, &DS::sf, nullptr, "", 0},
         Edit{"Gd9", 11, key('9') + kEnter, nullptr, &DS::Gd, "", 9},
         Edit{"GdLetterIs0", 11, key('x') + kEnter, nullptr, &DS::Gd, "", 0, 5},
