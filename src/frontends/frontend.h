@@ -27,7 +27,7 @@ struct FrontendSettings {
   bool keysFromStdinWhenHeadless = false;
   bool mute = false;          // no sound
   std::string pictureFolder;  // where the window's PrtSc saves; empty: the program's folder
-  bool verbose = false;       // the sound library's own messages on standard error
+  bool verbose = false;       // the sound and video libraries' messages on stderr
   bool fill = false;          // the window's picture fills it (4:3) instead of whole multiples
 };
 

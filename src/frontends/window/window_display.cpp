@@ -86,6 +86,18 @@ class QuietStderr {
   int saved_ = -1;
 };
 
+// The graphical display the window was meant for, as the environment names it.
+std::string displayTried() {
+  std::string named;
+  for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0') continue;
+    if (!named.empty()) named += " or ";
+    named += std::string(variable) + "=" + value;
+  }
+  return named.empty() ? "none named by DISPLAY or WAYLAND_DISPLAY" : named;
+}
+
 }  // namespace
 
 struct WindowDisplay::Impl {
@@ -167,7 +179,7 @@ struct WindowDisplay::Impl {
 };
 
 WindowDisplay::Impl::~Impl() {
-  const QuietStderr quiet(audioStarted && !settings.verbose);
+  const QuietStderr quiet(!settings.verbose);
   if (audio) SDL_CloseAudioDevice(audio);
   if (sharp) SDL_DestroyTexture(sharp);
   if (texture) SDL_DestroyTexture(texture);
@@ -179,25 +191,30 @@ WindowDisplay::Impl::~Impl() {
 bool WindowDisplay::Impl::open(std::string& reason) {
   // The launcher and the terminal keep Ctrl+C; SDL would turn it into a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    reason = std::string("no window display: ") + SDL_GetError();
-    return false;
-  }
-  sdlStarted = true;
-  // Without a screen SDL falls back to drivers that draw nowhere; unless asked for, that is no
-  // window for a person.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const std::string driverName = driver ? driver : "";
-  if ((driverName == "offscreen" || driverName == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
-    reason = "no graphical display to open a window on";
-    return false;
-  }
-  window = SDL_CreateWindow(settings.programName.c_str(), SDL_WINDOWPOS_CENTERED,
-                            SDL_WINDOWPOS_CENTERED, window::kFrameWidth, window::kFrameHeight,
-                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-  if (!window) {
-    reason = std::string("cannot open a window: ") + SDL_GetError();
-    return false;
+  {
+    // The video drivers tried on the way (X11, Wayland) print their own complaints; the one
+    // line the launcher prints says what failed.
+    const QuietStderr quiet(!settings.verbose);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      reason = "no window display on " + displayTried() + ": " + SDL_GetError();
+      return false;
+    }
+    sdlStarted = true;
+    // Without a screen SDL falls back to drivers that draw nowhere; unless asked for, that is
+    // no window for a person.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string driverName = driver ? driver : "";
+    if ((driverName == "offscreen" || driverName == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+      reason = "no graphical display answers to open a window on (tried " + displayTried() + ")";
+      return false;
+    }
+    window = SDL_CreateWindow(settings.programName.c_str(), SDL_WINDOWPOS_CENTERED,
+                              SDL_WINDOWPOS_CENTERED, window::kFrameWidth, window::kFrameHeight,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    if (!window) {
+      reason = "cannot open a window on " + displayTried() + ": " + SDL_GetError();
+      return false;
+    }
   }
   SDL_SetWindowMinimumSize(window, window::kFrameWidth / 4, window::kFrameHeight / 4);
   fitToDesktop();

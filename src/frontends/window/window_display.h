@@ -79,7 +79,7 @@ struct WindowSettings {
   // Where PrtSc saves, when not the program's current folder (which may not be the user's);
   // the title then says the whole path.
   std::string pictureFolder;
-  bool verbose = false;  // the sound library's messages on standard error
+  bool verbose = false;  // the sound and video libraries' messages on stderr
   bool fill = false;     // the picture fills the window (4:3) instead of whole multiples
 };
 
