@@ -41,12 +41,25 @@ TEST(ShellScenario, ChosenFileIsViewedAndNewColoursHoldForLaterScreens) {
   EXPECT_EQ(run.state.colors.graphGridColor, 8);
 }
 
-// The demonstration folder as shipped: protokol.dem plays to the end entry.
+// The demonstration folder copied as a packager or a user copies it, without dotfiles (no
+// version-control files): protokol.dem plays to the end entry. The file chooser lists every
+// entry and the tour's cursor moves count them, so the folder itself holds no dotfile either.
 TEST(ShellScenario, DemonstrationScriptEndsByTheEndEntry) {
   const fs::path demo = fs::path(__FILE__).parent_path().parent_path().parent_path() / "demo";
   ASSERT_TRUE(fs::exists(demo / "protokol.dem")) << demo;
   KestrelRun run;
-  fs::copy(demo, run.folder().path(), fs::copy_options::recursive);
+  for (auto it = fs::recursive_directory_iterator(demo); it != fs::recursive_directory_iterator();
+       ++it) {
+    const fs::path relative = fs::relative(it->path(), demo);
+    if (relative.filename().string().front() == '.') {
+      ADD_FAILURE() << "demo/" << relative.string() << " would be listed by the chooser";
+      if (it->is_directory()) it.disable_recursion_pending();
+    } else if (it->is_directory()) {
+      fs::create_directories(run.folder().path() / relative);
+    } else {
+      fs::copy_file(it->path(), run.folder().path() / relative);
+    }
+  }
   run.script.openKeyScript();
   EXPECT_EQ(run.run(), 0);
   KeyScript& script = run.script;
