@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "frontends/picture_layout.h"
+
 namespace dos {
 class Host;
 class Machine;
@@ -25,10 +27,10 @@ struct FrontendSettings {
   bool demonstration = false;  // a recorded script plays (the window title says so)
   // Headless keyboard: standard input's bytes are the keys (the viewer); else no keys at all.
   bool keysFromStdinWhenHeadless = false;
-  bool mute = false;          // no sound
-  std::string pictureFolder;  // where the window's PrtSc saves; empty: the program's folder
-  bool verbose = false;       // the sound and video libraries' messages on stderr
-  bool fill = false;          // the window's picture fills it (4:3) instead of whole multiples
+  bool mute = false;                // no sound
+  std::string pictureFolder;        // where the window's PrtSc saves; empty: the program's folder
+  bool verbose = false;             // the sound and video libraries' messages on stderr
+  Scaling scaling = Scaling::Auto;  // how the window scales its picture
 };
 
 class Frontend {

@@ -22,7 +22,7 @@ constexpr KeyHelp kKestrelKeys[] = {
 
 constexpr KeyHelp kWindowKeys[] = {
     {"F11, Alt+Enter", "full screen on and off"},
-    {"F10", "scaling: whole multiples, or fill the window keeping 4:3"},
+    {"F10", "scaling: auto, whole multiples, or fill the window keeping 4:3"},
     {"F12, PrtSc", "save the screen as <program>-NNNN.png in the current folder"},
     {"closing the window", "ends the program"},
 };

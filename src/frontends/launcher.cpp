@@ -59,10 +59,9 @@ unsigned threadsFromEnvironment() {
 Outcome runProgram(const frontends::Options& options, const Folders& folders,
                    const FrontendFactory& factory, const ProgramInfo& info,
                    const std::function<int(dos::Machine&)>& program) {
-  frontends::FrontendStart start =
-      factory.start({info.name, info.demonstration, info.keyboardFromStdinWhenHeadless,
-                     options.mute || options.fast, folders.pictures, options.verbose,
-                     options.scaling == frontends::Scaling::Fill});
+  frontends::FrontendStart start = factory.start(
+      {info.name, info.demonstration, info.keyboardFromStdinWhenHeadless,
+       options.mute || options.fast, folders.pictures, options.verbose, options.scaling});
   if (!start) return {2, info.name + ": " + start.error, true};
   frontends::Frontend& frontend = *start.started;
 

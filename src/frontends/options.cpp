@@ -60,12 +60,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       }
       o.display = std::string(a.value);
     } else if (a.name == "--scaling") {
-      if (a.hasValue && a.value == "whole") {
+      if (a.hasValue && a.value == "auto") {
+        o.scaling = Scaling::Auto;
+      } else if (a.hasValue && a.value == "whole") {
         o.scaling = Scaling::Whole;
       } else if (a.hasValue && a.value == "fill") {
         o.scaling = Scaling::Fill;
       } else {
-        result.error = "--scaling takes whole or fill (--scaling=fill)";
+        result.error = "--scaling takes auto, whole or fill (--scaling=fill)";
         if (a.hasValue) result.error += ", not '" + std::string(a.value) + "'";
         return result;
       }
@@ -111,9 +113,11 @@ std::string helpText(const std::string& programName, const std::string& descript
       "  --no-graphics      every graphics start fails, as on a PC without VGA\n"
       "  --mute             no sound from the window display\n"
       "  --demo             run in the demonstration folder installed with the program\n"
-      "  --scaling=whole|fill\n"
-      "                     the window's picture scaled by whole multiples (default), or\n"
-      "                     filling the window, keeping 4:3 (F10 switches)\n"
+      "  --scaling=auto|whole|fill\n"
+      "                     the window's picture, keeping 4:3: by a whole multiple where\n"
+      "                     that fills most of the window, else filling it (auto, the\n"
+      "                     default); whole multiples only; or always filling the window\n"
+      "                     (F10 switches)\n"
       "  --verbose          let the sound and video libraries report on standard error\n"
       "  --help             show this help and exit\n"
       "  --version          show the version and exit\n";

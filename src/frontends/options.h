@@ -8,12 +8,9 @@
 #include <vector>
 
 #include "frontends/key_help.h"
+#include "frontends/picture_layout.h"
 
 namespace frontends {
-
-// How the window scales its 4:3 picture: by whole multiples (sharp, black borders), or to fill
-// the window.
-enum class Scaling { Whole, Fill };
 
 struct Options {
   std::optional<std::string> display;  // a frontend's name; nullopt: the default display
@@ -23,7 +20,7 @@ struct Options {
   bool mute = false;                   // no sound from the window
   bool demo = false;                   // run in the demonstration folder found beside the program
   bool verbose = false;                // messages of the sound and video libraries on stderr
-  Scaling scaling = Scaling::Whole;
+  Scaling scaling = Scaling::Auto;
   bool help = false;
   bool version = false;
 };

@@ -35,7 +35,7 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_FALSE(none.options.display.has_value());
   EXPECT_TRUE(none.options.snapshotDir.empty());
   EXPECT_FALSE(none.options.verbose);
-  EXPECT_EQ(none.options.scaling, frontends::Scaling::Whole);
+  EXPECT_EQ(none.options.scaling, frontends::Scaling::Auto);
   EXPECT_TRUE(parseOptions({"--help"}).options.help);
   EXPECT_TRUE(parseOptions({"--version"}).options.version);
 }
@@ -56,7 +56,7 @@ TEST(Options, BadOptionsAreRefusedWithAReason) {
       {{"--fast=yes"}, "'--fast' takes no value"},
       {{"--fast", "--mute=1"}, "'--mute' takes no value"},
       {{"--demo=demo"}, "'--demo' takes no value"},
-      {{"--scaling"}, "--scaling takes whole or fill"},
+      {{"--scaling"}, "--scaling takes auto, whole or fill"},
       {{"--scaling=big"}, "not 'big'"},
   };
   for (const auto& c : cases) {
@@ -146,7 +146,7 @@ TEST(Options, HelpAndVersionPrintAndEndWithZero) {
   const std::string help = testing::internal::GetCapturedStdout();
   for (const char* part :
        {"Usage: kestrel [OPTION]...", "--display=window|terminal|headless", "--fast",
-        "--snapshots=DIR", "--no-graphics", "--mute", "--scaling=whole|fill", "--verbose",
+        "--snapshots=DIR", "--no-graphics", "--mute", "--scaling=auto|whole|fill", "--verbose",
         "--version", "byte 0 followed by its code", "Ctrl+C"})
     EXPECT_NE(help.find(part), std::string::npos) << part;
 

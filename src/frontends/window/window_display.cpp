@@ -12,9 +12,9 @@
 #include <deque>
 #include <memory>
 
+#include "frontends/picture_layout.h"
 #include "frontends/screen_picture.h"
 #include "frontends/window/key_mapping.h"
-#include "frontends/window/picture_layout.h"
 #include "frontends/window/screen_file.h"
 #include "frontends/window/square_wave.h"
 #include "platform/machine.h"
@@ -144,10 +144,11 @@ struct WindowDisplay::Impl {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int textureHeight = 0;
-  // Filling the window: the frame drawn sharp at a whole scale, smoothed down from there.
+  // The sharp method: the frame drawn with nearest pixels at a whole scale, smoothed down
+  // from there.
   SDL_Texture* sharp = nullptr;
   int sharpScale = 0;
-  bool fill = false;
+  Scaling scaling = Scaling::Auto;
   bool soundTried = false;
   bool audioStarted = false;
   SDL_AudioDeviceID audio = 0;
@@ -191,6 +192,7 @@ WindowDisplay::Impl::~Impl() {
 bool WindowDisplay::Impl::open(std::string& reason) {
   // The launcher and the terminal keep Ctrl+C; SDL would turn it into a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  scaling = settings.scaling;
   {
     // The video drivers tried on the way (X11, Wayland) print their own complaints; the one
     // line the launcher prints says what failed.
@@ -209,14 +211,14 @@ bool WindowDisplay::Impl::open(std::string& reason) {
       return false;
     }
     window = SDL_CreateWindow(settings.programName.c_str(), SDL_WINDOWPOS_CENTERED,
-                              SDL_WINDOWPOS_CENTERED, window::kFrameWidth, window::kFrameHeight,
+                              SDL_WINDOWPOS_CENTERED, kFrameWidth, kFrameHeight,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window) {
       reason = "cannot open a window on " + displayTried() + ": " + SDL_GetError();
       return false;
     }
   }
-  SDL_SetWindowMinimumSize(window, window::kFrameWidth / 4, window::kFrameHeight / 4);
+  SDL_SetWindowMinimumSize(window, kFrameWidth / 4, kFrameHeight / 4);
   fitToDesktop();
   renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -225,7 +227,6 @@ bool WindowDisplay::Impl::open(std::string& reason) {
     return false;
   }
   SDL_StartTextInput();
-  fill = settings.fill;
   updateTitle();
   return true;
 }
@@ -248,12 +249,13 @@ void WindowDisplay::Impl::fitToDesktop() {
     if (top + left + bottom + right > 0) break;
     SDL_Delay(kFrameWaitMs);
   }
-  const window::WindowSize size =
-      window::firstWindowSize(usable.w, usable.h, left + right, top + bottom);
+  const WindowSize size = firstWindowSize(usable.w, usable.h, left + right, top + bottom, scaling);
   SDL_SetWindowSize(window, size.width, size.height);
   const int x = usable.x + left + (usable.w - left - right - size.width) / 2;
   const int y = usable.y + top + (usable.h - top - bottom - size.height) / 2;
-  SDL_SetWindowPosition(window, std::max(x, usable.x + left), std::max(y, usable.y + top));
+  // The window manager places the frame where it is asked to place the window (openbox does),
+  // so the frame's corner is asked for.
+  SDL_SetWindowPosition(window, std::max(x - left, usable.x), std::max(y - top, usable.y));
   SDL_PumpEvents();
 }
 
@@ -395,8 +397,8 @@ void WindowDisplay::Impl::toggleFullScreen() {
 }
 
 void WindowDisplay::Impl::toggleScaling() {
-  fill = !fill;
-  say(fill ? "scaling: fill the window" : "scaling: whole multiples");
+  scaling = nextScaling(scaling);
+  say(std::string("scaling: ") + scalingName(scaling));
   repaint = true;
 }
 
@@ -449,7 +451,7 @@ bool WindowDisplay::Impl::contentChanged() const {
 }
 
 void WindowDisplay::Impl::updateTexture(bool graphics, int height) {
-  const int width = window::kFrameWidth;
+  const int width = kFrameWidth;
   if (!texture || textureHeight != height) {
     if (texture) SDL_DestroyTexture(texture);
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
@@ -484,10 +486,10 @@ void WindowDisplay::Impl::present(bool paced) {
   if (paced && Clock::now() - lastPresent < kFrameInterval) return;
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-  const window::PictureLayout layout = window::layoutPicture(outputWidth, outputHeight, fill);
+  const PictureLayout layout = layoutPicture(outputWidth, outputHeight, 1, scaling);
   const bool graphics = machine->graphics.active();
   const int scale = std::max(layout.scale, 1);
-  const int height = graphics ? machine->graphics.height() : window::kFrameHeight * scale;
+  const int height = graphics ? machine->graphics.height() : kFrameHeight * scale;
   const bool changed = contentChanged() || height != shownTextureHeight;
   if (!changed && !repaint) return;
 
@@ -501,14 +503,11 @@ void WindowDisplay::Impl::present(bool paced) {
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   const SDL_Rect rect{layout.x, layout.y, layout.width, layout.height};
-  const bool exact =
-      layout.width == window::kFrameWidth * scale && layout.height == window::kFrameHeight * scale;
-  if (texture && layout.scale >= 1 && !exact) {
-    // Filling: the frame sharp at the whole scale above, then smoothed down to the window.
+  if (texture && layout.method == ScaleMethod::Sharp) {
     if (!sharp || sharpScale != scale) {
       if (sharp) SDL_DestroyTexture(sharp);
       sharp = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                window::kFrameWidth * scale, window::kFrameHeight * scale);
+                                kFrameWidth * scale, kFrameHeight * scale);
       sharpScale = scale;
     }
     if (sharp && SDL_SetRenderTarget(renderer, sharp) == 0) {
@@ -522,7 +521,8 @@ void WindowDisplay::Impl::present(bool paced) {
       SDL_RenderCopy(renderer, texture, nullptr, &rect);
     }
   } else if (texture) {
-    SDL_SetTextureScaleMode(texture, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(texture, layout.method == ScaleMethod::Nearest ? SDL_ScaleModeNearest
+                                                                           : SDL_ScaleModeLinear);
     SDL_RenderCopy(renderer, texture, nullptr, &rect);
   }
   SDL_RenderPresent(renderer);

@@ -2,8 +2,8 @@
 // Plain C++ here; SDL stays inside the window's own sources.
 //
 // The text screen is drawn from the cells with the 8 x 16 font (640 x 400), the graphics
-// screen from the framebuffer (640 x 480); both fill the 4:3 frame of a monitor, scaled by a
-// whole number where it fits, or filling the window (F10 switches). Alt+Enter or F11 toggle
+// screen from the framebuffer (640 x 480); both fill the 4:3 frame of a monitor, scaled with
+// crisp pixels as frontends/picture_layout.h says (F10 switches). Alt+Enter or F11 toggle
 // full screen, F12 or PrtSc save the screen as a PNG in the current folder (or the one the
 // settings name). The picture is presented at waits and during delays at most about 60 times a
 // second, never per write. Closing the window ends the program at once. The sound device is
@@ -16,6 +16,7 @@
 #include <string>
 
 #include "frontends/frontend.h"
+#include "frontends/picture_layout.h"
 #include "platform/host.h"
 #include "platform/machine_observer.h"
 
@@ -73,14 +74,14 @@ class WindowDisplay : public dos::MachineObserver, public dos::Host {
 };
 
 struct WindowSettings {
-  std::string programName;     // "kestrel", "plover_a": the window title and PrtSc file names
+  std::string programName{};   // "kestrel", "plover_a": the window title and PrtSc file names
   bool demonstration = false;  // kestrel: the title says so until the keyboard takes over
   bool mute = false;           // no sound
   // Where PrtSc saves, when not the program's current folder (which may not be the user's);
   // the title then says the whole path.
-  std::string pictureFolder;
+  std::string pictureFolder{};
   bool verbose = false;  // the sound and video libraries' messages on stderr
-  bool fill = false;     // the picture fills the window (4:3) instead of whole multiples
+  Scaling scaling = Scaling::Auto;
 };
 
 // Opens the window, empty until a machine is attached; the reason when no display can be

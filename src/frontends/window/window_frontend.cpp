@@ -27,7 +27,7 @@ bool isSet(const char* variable) {
 FrontendStart start(const FrontendSettings& settings) {
   Started<WindowDisplay> window =
       openWindowDisplay({settings.programName, settings.demonstration, settings.mute,
-                         settings.pictureFolder, settings.verbose, settings.fill});
+                         settings.pictureFolder, settings.verbose, settings.scaling});
   if (!window) return FrontendStart::failed(std::move(window.error));
   return FrontendStart::done(std::make_unique<WindowFrontend>(std::move(window.started)));
 }

@@ -120,37 +120,48 @@ TEST_F(WindowDisplayTest, GraphicsScreenIsTheFramebufferPixelForPixel) {
   expectShown(run, textPicture(m.console), {10, 20, 1280, 960}, 1300, 1000, "after-graphics");
 }
 
-TEST_F(WindowDisplayTest, F10SwitchesBetweenWholeMultiplesAndFillingTheWindow) {
+TEST_F(WindowDisplayTest, F10SwitchesBetweenTheScalings) {
   SKIP_WITHOUT_XDOTOOL();
   WindowRun run("window_test_scaling");
   ASSERT_TRUE(run.window);
   drawTextScreen(run.machine.console);  // blue all over
   run.machine.waitBegins(dos::WaitKind::Key);
   run.resize(900, 700);
-  const std::uint32_t blue = dos::kPaletteRgb[dos::Blue];
-  // Whole multiples: 640 x 480 in the middle, black borders of 130 pixels left and right.
-  std::optional<Image> shown;
-  for (int i = 0; i < 60; ++i) {
-    run.window->sleepFor(50);
-    shown = window_testing::captureWindow(run.name);
-    if (shown && shown->width == 900 && shown->at(450, 350) == blue) break;
-  }
-  ASSERT_TRUE(shown && shown->width == 900 && shown->height == 700);
-  EXPECT_EQ(shown->at(100, 350), 0u);
-  EXPECT_EQ(shown->at(140, 350), blue);
   run.focus();
-  ASSERT_TRUE(window_testing::run("xdotool key F10"));
-  // Filling: 900 x 675 from y = 12, so blue to the window's sides.
-  for (int i = 0; i < 60; ++i) {
-    run.window->sleepFor(50);
-    shown = window_testing::captureWindow(run.name + " - scaling: fill the window");
-    if (shown && shown->width == 900 && shown->at(5, 350) == blue) break;
+  const std::uint32_t blue = dos::kPaletteRgb[dos::Blue];
+  // Each choice, after the one before: where the picture is at 900 x 700.
+  const struct {
+    const char* title;  // after the window's name; empty: the choice it starts with
+    int left, right;    // the picture's first and last column
+  } choices[] = {
+      {"", 0, 899},                     // auto: 640 is too little of 900, so filled
+      {" - scaling: whole", 130, 769},  // black borders of 130 pixels left and right
+      {" - scaling: fill", 0, 899},     // 900 x 675 from y = 12
+      {" - scaling: auto", 0, 899},
+  };
+  for (const auto& c : choices) {
+    if (*c.title) {
+      ASSERT_TRUE(window_testing::run("xdotool key F10"));
+    }
+    const std::string title = run.name + c.title;
+    std::optional<Image> shown;
+    for (int i = 0; i < 60; ++i) {
+      run.window->sleepFor(50);
+      shown = window_testing::captureWindow(title);
+      if (shown && shown->width == 900 && shown->at(c.left, 350) == blue &&
+          (c.left == 0 || shown->at(c.left - 1, 350) == 0u))
+        break;
+    }
+    ASSERT_TRUE(shown && shown->width == 900 && shown->height == 700) << title;
+    EXPECT_EQ(shown->at(c.left, 350), blue) << title;
+    EXPECT_EQ(shown->at(c.right, 350), blue) << title;
+    if (c.left > 0) {
+      EXPECT_EQ(shown->at(c.left - 1, 350), 0u) << title;
+      EXPECT_EQ(shown->at(c.right + 1, 350), 0u) << title;
+    }
+    EXPECT_EQ(shown->at(450, 5), 0u) << title;  // above the picture
+    EXPECT_EQ(run.window->title(), title);
   }
-  ASSERT_TRUE(shown);
-  EXPECT_EQ(shown->at(5, 350), blue);
-  EXPECT_EQ(shown->at(894, 350), blue);
-  EXPECT_EQ(shown->at(450, 5), 0u);  // above the picture
-  EXPECT_EQ(run.window->title(), "window_test_scaling - scaling: fill the window");
   EXPECT_FALSE(run.window->keyReady());  // F10 is no key for the program
 }
 
@@ -360,7 +371,7 @@ TEST_F(WindowDisplayTest, WithoutASoundDeviceOneLineAndNothingFromTheSoundLibrar
     testing::internal::CaptureStderr();
     {
       WindowRun run(
-          frontends::WindowSettings{"window_test_sound", false, false, {}, verbose, false});
+          frontends::WindowSettings{.programName = "window_test_sound", .verbose = verbose});
       ASSERT_TRUE(run.window);
       run.window->sleepFor(50);
       // Nothing until the first tone: the viewer, which never sounds one, says nothing.
@@ -388,7 +399,8 @@ TEST(WindowDisplayOpen, WithoutADisplayThereIsNoWindowAndTheReasonIsGiven) {
   ScopedEnv display("DISPLAY", ":9999");  // no X server there
   ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
   ScopedEnv driver("SDL_VIDEODRIVER", "x11");
-  const auto window = frontends::openWindowDisplay({"kestrel", true, false, {}, false, false});
+  const auto window =
+      frontends::openWindowDisplay({.programName = "kestrel", .demonstration = true});
   EXPECT_EQ(window.started, nullptr);
   EXPECT_NE(window.error.find("no window display"), std::string::npos) << window.error;
 }

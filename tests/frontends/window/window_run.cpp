@@ -45,8 +45,9 @@ std::unique_ptr<frontends::WindowDisplay> openWindow(const frontends::WindowSett
 }  // namespace
 
 WindowRun::WindowRun(std::string programName, bool demonstration, const std::string& pictureFolder)
-    : WindowRun(frontends::WindowSettings{std::move(programName), demonstration, false,
-                                          pictureFolder, false, false}) {}
+    : WindowRun(frontends::WindowSettings{.programName = std::move(programName),
+                                          .demonstration = demonstration,
+                                          .pictureFolder = pictureFolder}) {}
 
 WindowRun::WindowRun(const frontends::WindowSettings& settings)
     : name(settings.programName),
