@@ -5,7 +5,7 @@
 # prints a summary of what it showed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+./scripts/setup.sh build
 # Only kestrel, with as many compilers at once as the cores and the free memory allow (600 MB
 # each: the largest compile takes about 330 MB), so a small machine builds it too.
 if [ -z "${CMAKE_BUILD_PARALLEL_LEVEL:-}" ]; then

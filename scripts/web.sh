@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mkdir -p "${WEB_DIR:-build-web}"
 out="$(cd "${WEB_DIR:-build-web}" && pwd)"
-./scripts/setup.sh
+./scripts/setup.sh ci
 # Debian's emscripten runs its JavaScript tools with node and finds acorn through NODE_PATH.
 for dir in /usr/share/nodejs /usr/lib/nodejs; do
   if [ -d "$dir/acorn" ]; then
