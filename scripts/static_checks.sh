@@ -25,18 +25,38 @@ checks+=',misc-*,-misc-non-private-member-variables-in-classes,-misc-no-recursio
 checks+=',readability-misplaced-array-index,readability-redundant-*'
 
 status=0
-# The floors: the machine (platform) < the programs (shell, graphs, fields, viewer) < the
-# frontends < the apps. A file includes only its own floor and those below; the build's
-# include roots enforce the same, this names the offending line.
+# The floors: the machine (platform) < the pieces both programs show (pieces) < the programs
+# (the viewer; kestrel's shell, graphs and fields) < the frontends < the apps. A file includes
+# only its own floor and those below; the build's include roots enforce the same, this names
+# the offending line. Between the program folders only the crossings below are allowed, so
+# the viewer and kestrel stay apart and a new arrow between kestrel's folders is seen.
 echo "floors: includes of src/"
 floor_of() {
   case "$1" in
     platform) echo 0 ;;
-    shell | graphs | fields | viewer) echo 1 ;;
-    frontends) echo 2 ;;
-    apps) echo 3 ;;
+    pieces) echo 1 ;;
+    shell | graphs | fields | viewer) echo 2 ;;
+    frontends) echo 3 ;;
+    apps) echo 4 ;;
     *) echo -1 ;;
   esac
+}
+crossings=(
+  # graphs and fields are kestrel's screens: they run on a Kestrel and report through it
+  "graphs shell/kestrel.h" "graphs shell/open_failure.h"
+  "fields shell/kestrel.h" "fields shell/open_failure.h"
+  # the fields read the result file's header as the graphs do
+  "fields graphs/result_file.h"
+  # the program state holds the drivers' states, and the main menu calls the drivers
+  "shell graphs/graph_state.h" "shell fields/field_state.h"
+  "shell graphs/plot_graphs.h" "shell fields/plot_fields.h"
+)
+allowed_crossing() {
+  local crossing
+  for crossing in "${crossings[@]}"; do
+    [ "$crossing" = "$1 $2" ] && return 0
+  done
+  return 1
 }
 while IFS= read -r file; do
   folder="${file#src/}"
@@ -49,9 +69,14 @@ while IFS= read -r file; do
       continue
     fi
     [[ "$target" == */* ]] || continue
-    theirs="$(floor_of "${target%%/*}")"
+    theirs_folder="${target%%/*}"
+    theirs="$(floor_of "$theirs_folder")"
     if [ "$theirs" -gt "$own" ]; then
       echo "$file:$line: includes \"$target\" from a higher floor"
+      status=1
+    elif [ "$theirs" -eq 2 ] && [ "$own" -eq 2 ] && [ "$theirs_folder" != "$folder" ] &&
+      ! allowed_crossing "$folder" "$target"; then
+      echo "$file:$line: includes \"$target\" of another program's folder (not a listed crossing)"
       status=1
     fi
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |

@@ -1,8 +1,8 @@
 #include "graphs/curve_selection.h"
 
+#include "pieces/draw_frame.h"
 #include "platform/code_page_866.h"
 #include "platform/keyboard.h"
-#include "shell/draw_frame.h"
 #include "shell/kestrel.h"
 
 namespace {

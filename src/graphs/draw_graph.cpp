@@ -1,12 +1,12 @@
 #include <cmath>
 
 #include "graphs/graph_engine.h"
+#include "pieces/open_failure.h"
 #include "platform/code_page_866.h"
 #include "platform/keyboard.h"
 #include "platform/pascal_format.h"
 #include "platform/printable_name.h"
 #include "shell/kestrel.h"
-#include "shell/open_failure.h"
 
 namespace {
 

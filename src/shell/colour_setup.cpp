@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "pieces/draw_frame.h"
 #include "platform/code_page_866.h"
 #include "platform/keyboard.h"
-#include "shell/draw_frame.h"
 #include "shell/kestrel.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pieces/draw_frame.h"
 #include "platform/code_page_866.h"
-#include "shell/draw_frame.h"
 #include "shell/kestrel.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include "fields/plot_fields.h"
 #include "graphs/plot_graphs.h"
+#include "pieces/draw_frame.h"
 #include "platform/code_page_866.h"
 #include "platform/keyboard.h"
 #include "platform/printable_name.h"
 #include "shell/colour_setup.h"
 #include "shell/context_help.h"
-#include "shell/draw_frame.h"
 #include "shell/file_chooser.h"
 #include "shell/kestrel.h"
 #include "shell/settings_table.h"

@@ -1,13 +1,9 @@
-// The report of a failed open, the same on every screen that opens a file or starts graphics:
-// "Ошибка ", the code right-aligned in 3 characters, " Нажмите любую клавишу", a line end.
+// kestrel's report of a failed open: the line both programs write, then one wait through the
+// key script.
 #pragma once
 
-namespace dos {
-class Console;
-}
+#include "pieces/open_failure.h"
+
 struct Kestrel;
 
-// Writes the report at the cursor in the current colours.
-void writeOpenFailure(dos::Console& console, int code);
-// kestrel's form: the report, then one wait through the key script.
 void reportOpenFailure(Kestrel& k, int code);

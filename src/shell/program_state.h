@@ -7,10 +7,10 @@
 
 #include "fields/field_state.h"
 #include "graphs/graph_state.h"
+#include "pieces/color_settings.h"
+#include "pieces/display_settings.h"
 #include "platform/dos_path.h"
 #include "shell/chooser_state.h"
-#include "shell/color_settings.h"
-#include "shell/display_settings.h"
 
 struct ProgramState {
   ColorSettings colors;

@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "pieces/draw_frame.h"
 #include "platform/code_page_866.h"
 #include "platform/keyboard.h"
 #include "platform/pascal_format.h"
 #include "platform/printable_name.h"
 #include "shell/colour_setup.h"
-#include "shell/draw_frame.h"
 #include "shell/kestrel.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "viewer/slide_files.h"
 
+#include "pieces/open_failure.h"
 #include "platform/machine.h"
 #include "platform/run_time_stop.h"
-#include "shell/open_failure.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <array>
 #include <string>
 
+#include "pieces/color_settings.h"
+#include "pieces/draw_frame.h"
 #include "platform/code_page_866.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "shell/color_settings.h"
-#include "shell/draw_frame.h"
 #include "viewer/slide_files.h"
 
 namespace {

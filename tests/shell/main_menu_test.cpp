@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pieces/draw_frame.h"
 #include "shell/context_help.h"
-#include "shell/draw_frame.h"
 #include "shell/shell_run.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/draw_frame.h"
+#include "pieces/draw_frame.h"
 
 #include "platform/console.h"
 
