@@ -88,8 +88,7 @@ class FieldWalk {
           break;
         }
         case Step::SkipLines:
-          in_.skipLine();
-          if (--s.count == 0) s.step = Step::LineStart;
+          if (in_.skipLine() && --s.count == 0) s.step = Step::LineStart;
           break;
         case Step::Label:
           while (s.count > 0 && !in_.atChunkEnd()) {

@@ -76,8 +76,7 @@ class Walk {
           break;
         }
         case Step::SkipLine:
-          in_.skipLine();
-          s.step = Step::LineStart;
+          if (in_.skipLine()) s.step = Step::LineStart;
           break;
         case Step::TimeToken: {
           in_.skipBlanks();
@@ -95,12 +94,10 @@ class Walk {
           break;
         }
         case Step::SkipStartLine:
-          in_.skipLine();
-          s.step = Step::SkipIgnoredLine;
+          if (in_.skipLine()) s.step = Step::SkipIgnoredLine;
           break;
         case Step::SkipIgnoredLine:
-          in_.skipLine();
-          s.step = Step::RecordLine;
+          if (in_.skipLine()) s.step = Step::RecordLine;
           break;
         case Step::RecordLine: {
           // The record's summary lines one after another while they read at once.
@@ -155,8 +152,7 @@ class Walk {
           s.step = Step::SkipSummaryRest;
           break;
         case Step::SkipSummaryRest:
-          in_.skipLine();
-          s.step = Step::RecordLine;
+          if (in_.skipLine()) s.step = Step::RecordLine;
           break;
       }
     }

@@ -55,6 +55,8 @@ class ByteReader {
   void advance(std::uint64_t n, std::uint64_t lineEnds, bool endsWithCr);
   // True after a read of the file failed (not at its end).
   bool failed() const { return failed_; }
+  // The byte before the position is a CR.
+  bool afterCr() const { return pos_ > 0 ? data_[pos_ - 1] == '\r' : afterCr_; }
   std::uint64_t position() const { return consumedBefore_ + pos_; }
   // Line number (1-based) of the position: one more than the line ends consumed, where CR LF,
   // a lone CR and a lone LF each end a line. Cheap when asked often: it counts only the bytes

@@ -88,6 +88,8 @@ std::string TextFile::readString(std::size_t maxLength) {
 }
 
 void TextFile::skipLine() {
+  // A CR LF is one line end: when a character read took its CR, its LF ends no line of its own.
+  if (in_ && in_->afterCr() && peek() == '\n') in_->get();
   for (;;) {
     const std::size_t n = available();
     if (n == 0) return;

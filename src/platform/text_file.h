@@ -1,7 +1,8 @@
 // A text file read with the Pascal rules: lines end in CR LF (a lone CR or LF also ends a
-// line), a character 26 ends the text, a character read at the end yields 26. Number reads
-// skip codes 0-32 (but 26) and take a token of the characters above 32; an empty token is 0,
-// a malformed one sets the result code 106. The first error is kept until ioResult().
+// line; a CR LF is one line end even when a character read took the CR), a character 26 ends the
+// text, a character read at the end yields 26. Number reads skip codes 0-32 (but 26) and take a
+// token of the characters above 32; an empty token is 0, a malformed one sets the result code 106.
+// The first error is kept until ioResult().
 #pragma once
 
 #include <array>
@@ -26,7 +27,8 @@ class TextFile : public InputFile {
   // The characters up to the line end, at most maxLength; the position stays before the line
   // end (or after the last character taken).
   std::string readString(std::size_t maxLength);
-  // Past the next line end (CR and an LF right after it, or a lone LF); nothing at eof.
+  // Past the next line end (CR and an LF right after it, or a lone LF); nothing at eof. The
+  // LF of a CR LF whose CR a character read took is passed over: it ends no line of its own.
   void skipLine();
   // Integer token of at most 32 characters: optional sign, decimal digits or "$" and hex
   // digits; 32 bits.

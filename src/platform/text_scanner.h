@@ -43,24 +43,27 @@ class TextScanner {
   }
 
   // Past the next line end: CR with an LF right after it, a lone CR or a lone LF; nothing at
-  // the end of the text.
-  void skipLine() {
+  // the end of the text. The LF of a CR LF whose CR a character read took ends no line of its
+  // own and is passed over. False when the chunk ended first: the line goes on in the next
+  // chunk, where the caller skips on.
+  bool skipLine() {
+    if (afterCr_ && p_ < end_ && *p_ == '\n') {
+      ++p_;
+      afterCr_ = false;
+    }
     const std::uint8_t* p = findLineEnd(p_, end_);
     if (p != p_) afterCr_ = false;
     p_ = p;
-    if (p_ == end_ || *p_ == kEndOfText) return;
+    if (p_ == end_) return final_;
+    if (*p_ == kEndOfText) return true;
     const std::uint8_t c = *p_++;
     ++lineEnds_;
-    if (c == '\r') {
-      afterCr_ = true;
-      if (p_ < end_ && *p_ == '\n') {
-        ++p_;
-        afterCr_ = false;
-      }
-    } else {
-      if (afterCr_) --lineEnds_;  // the LF of a CR LF taken by an earlier read
+    afterCr_ = c == '\r';
+    if (afterCr_ && p_ < end_ && *p_ == '\n') {
+      ++p_;
       afterCr_ = false;
     }
+    return true;
   }
 
   // Blanks and line ends (codes 0 to 32 but 26), as a number read skips them.

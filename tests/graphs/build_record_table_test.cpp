@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "../../tools/make_result_file/result_file_generator.h"
 #include "platform/text_file.h"
 #include "result_fixtures.h"
 #include "shell/kestrel.h"
@@ -56,10 +57,10 @@ TEST(RecordTableBuild, ValuesGoToTheCurvesThatOwnTheirColumns) {
   run.own(2, 6);   // Tc
   run.own(3, 11);  // W-
   run.own(4, 15);  // Vc
-  const std::string body = recordStart(0.5) + summary('1', 1.5, -1.5, 0.25) +
-                           summary('3', 3.5, -3.5, 0.75) + summary('2', 2.5, -2.5, 0.5) +
-                           summary('6', 6.5, -6.5, 0.125) + summary('4', 4.5, -4.5, 9) + "\r\n" +
-                           recordStart(1.25) + summary('5', 5.5, -5.5, 0.5) + "end\r\n";
+  const std::string body =
+      recordStart(0.5) + summary('1', 1.5, -1.5, 0.25) + summary('3', 3.5, -3.5, 0.75) +
+      summary('2', 2.5, -2.5, 0.5) + summary('6', 6.5, -6.5, 0.125) + summary('4', 4.5, -4.5, 9) +
+      recordEnd() + recordStart(1.25) + summary('5', 5.5, -5.5, 0.5) + "end\r\n";
   ASSERT_TRUE(run.build(body));
   const RecordTable& t = run.table();
   ASSERT_EQ(t.size(), 2u);
@@ -88,33 +89,40 @@ TEST(RecordTableBuild, ReadingQuirksOfTheRecordWalk) {
   };
   const Case cases[] = {
       {"a record start right after a summary line is lost",
-       recordStart(1) + summary('1', 10, 0, 0) + recordStart(2) + summary('1', 20, 0, 0) + "x\r\n" +
-           recordStart(3) + summary('1', 30, 0, 0),
+       recordStart(1) + summary('1', 10, 0, 0) + recordStart(2) + summary('1', 20, 0, 0) +
+           "end\r\n" + recordStart(3) + summary('1', 30, 0, 0),
        {1, 3},
        {10, 30},
        {0, 0}},
       {"codes 1 and 7 share columns, the later line wins",
-       recordStart(1) + summary('1', 10, 0, 0) + summary('7', 70, 0, 0) + "\r\n" + recordStart(2) +
-           summary('7', 71, 0, 0) + summary('1', 11, 0, 0) + "\r\n",
+       recordStart(1) + summary('1', 10, 0, 0) + summary('7', 70, 0, 0) + recordEnd() +
+           recordStart(2) + summary('7', 71, 0, 0) + summary('1', 11, 0, 0) + recordEnd(),
        {1, 2},
        {70, 11},
        {0, 0}},
       {"codes 2 and 5 share columns, the later line wins",
-       recordStart(1) + summary('5', 50, 0, 0) + summary('2', 20, 0, 0) + "\r\n",
+       recordStart(1) + summary('5', 50, 0, 0) + summary('2', 20, 0, 0) + recordEnd(),
        {1},
        {0},
        {20}},
       {"the line after a record start is never read",
-       "T= 1.0\r\n" + summary('1', 99, 0, 0) + summary('1', 10, 0, 0) + "\r\n" +
-           "T= 2.0\r\nT= 9.0\r\n" + summary('1', 20, 0, 0) + "\r\n",
+       "T= 1.0\r\n" + summary('1', 99, 0, 0) + summary('1', 10, 0, 0) + recordEnd() +
+           "T= 2.0\r\nT= 9.0\r\n" + summary('1', 20, 0, 0) + recordEnd(),
        {1, 2},
        {10, 20},
        {0, 0}},
       {"a line of fewer than two characters also passes over the next line",
-       recordStart(1) + "end\r\n" + "\r\n" + recordStart(2) + "x\r\n" + recordStart(3),
-       {1, 3},
+       recordStart(1) + "end\r\n" + "\r\n" + recordStart(2) + "x\r\n" + recordStart(3) +
+           recordStart(4),
+       {1, 4},
        {0, 0},
        {0, 0}},
+      {"an empty line that closes a record passes over the next line",
+       recordStart(1) + summary('1', 10, 0, 0) + "\r\n" + recordStart(2) + recordStart(3) +
+           summary('1', 30, 0, 0) + recordEnd() + recordStart(4),
+       {1, 3, 4},
+       {10, 30, 0},
+       {0, 0, 0}},
       {"field blocks and other lines are passed over",
        recordStart(1) + summary('1', 10, 0, 0) + "M3 31 31\r\n 1 2 3\r\n" + "T 5\r\n" +
            recordStart(2),
@@ -122,27 +130,44 @@ TEST(RecordTableBuild, ReadingQuirksOfTheRecordWalk) {
        {10, 0},
        {0, 0}},
       {"a record at the end of the file without a line end",
-       recordStart(1) + summary('1', 10, 0, 0) + "\r\nT= 4.5",
+       recordStart(1) + summary('1', 10, 0, 0) + recordEnd() + "T= 4.5",
        {1, 4.5},
        {10, 0},
        {0, 0}},
       {"no records", "nothing here\r\n", {}, {}, {}},
   };
+  // A CR LF is one line end, also where a character read took its CR: LF files read the same.
   for (const Case& c : cases) {
+    for (const bool lf : {false, true}) {
+      const std::string name = std::string(c.name) + (lf ? ", LF" : ", CR LF");
+      TableRun run;
+      run.own(1, 1);
+      run.own(2, 10);
+      ASSERT_TRUE(run.build(lf ? lfLines(c.body) : c.body)) << name;
+      const RecordTable& t = run.table();
+      ASSERT_EQ(t.size(), c.times.size()) << name;
+      for (std::size_t i = 0; i < t.size(); ++i) {
+        EXPECT_DOUBLE_EQ(t[i].time, c.times[i]) << name;
+        EXPECT_DOUBLE_EQ(t[i].values[1], c.curve1[i]) << name;
+        EXPECT_DOUBLE_EQ(t[i].values[2], c.curve2[i]) << name;
+      }
+      if (c.times.empty()) {
+        EXPECT_EQ(run.row(8), "") << name;
+      }
+    }
+  }
+}
+
+// The generated files of the benchmarks and demonstrations lose no record with either line end.
+TEST(RecordTableBuild, GeneratedFilesReadTheSameWithCrLfOrLf) {
+  std::string body;
+  for (int i = 0; i < 50; ++i) result_file_generator::appendRecord(body, i, 0.5 * i);
+  for (const bool lf : {false, true}) {
     TableRun run;
     run.own(1, 1);
-    run.own(2, 10);
-    ASSERT_TRUE(run.build(c.body)) << c.name;
-    const RecordTable& t = run.table();
-    ASSERT_EQ(t.size(), c.times.size()) << c.name;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      EXPECT_DOUBLE_EQ(t[i].time, c.times[i]) << c.name;
-      EXPECT_DOUBLE_EQ(t[i].values[1], c.curve1[i]) << c.name;
-      EXPECT_DOUBLE_EQ(t[i].values[2], c.curve2[i]) << c.name;
-    }
-    if (c.times.empty()) {
-      EXPECT_EQ(run.row(8), "") << c.name;
-    }
+    ASSERT_TRUE(run.build(lf ? lfLines(body) : body)) << lf;
+    ASSERT_EQ(run.table().size(), 50u) << lf;
+    EXPECT_DOUBLE_EQ(run.table()[49].time, 24.5) << lf;
   }
 }
 
@@ -152,7 +177,7 @@ TEST(RecordTableBuild, CarriedOverCurvesArePairedByRecordPosition) {
   auto file = [](std::initializer_list<double> values, double t0) {
     std::string s;
     double t = t0;
-    for (double v : values) s += recordStart(t++) + summary('1', v, 0, v + 0.5) + "\r\n";
+    for (double v : values) s += recordStart(t++) + summary('1', v, 0, v + 0.5) + recordEnd();
     return s;
   };
   ASSERT_TRUE(run.build(file({10, 20, 30}, 0)));
@@ -183,7 +208,7 @@ TEST(RecordTableBuild, UnreadableBodyIsReportedAndKeepsThePreviousTable) {
     std::string lineText;
     bool memoryRunsOut = false;
   };
-  const std::string good = recordStart(1) + summary('1', 10, 0, 0) + "\r\n";
+  const std::string good = recordStart(1) + summary('1', 10, 0, 0) + recordEnd();
   Case cases[] = {
       {good + recordStart(2) + "1 label             1.5 3 4 1.x5 5 6 7\r\n" + good,
        "строка 7: число не читается."},
@@ -191,7 +216,8 @@ TEST(RecordTableBuild, UnreadableBodyIsReportedAndKeepsThePreviousTable) {
       // More records than the previous table's block holds: a block more is needed.
       {[&] {
          std::string b;
-         for (std::size_t i = 0; i <= RecordTable::kBlockRecords; ++i) b += recordStart(2) + "\r\n";
+         for (std::size_t i = 0; i <= RecordTable::kBlockRecords; ++i)
+           b += recordStart(2) + recordEnd();
          return b;
        }(),
        "строка " + std::to_string(3 * (RecordTable::kBlockRecords + 1) + 1) +
@@ -231,7 +257,7 @@ TEST(RecordTableBuild, AFileCutWhileItIsReadIsReported) {
     }
   };
   std::string body;
-  for (int i = 0; i < 40000; ++i) body += recordStart(i) + summary('1', i, 0, 0) + "\r\n";
+  for (int i = 0; i < 40000; ++i) body += recordStart(i) + summary('1', i, 0, 0) + recordEnd();
   for (const unsigned threads : {1u, 4u}) {
     TableRun run(threads);
     run.own(1, 1);
@@ -436,8 +462,8 @@ TEST(RecordTableBuild, FastReaderGivesTheTableOfTheReadsOneByOne) {
 }
 
 TEST(RecordTableBuild, ALastRecordCutOffAtTheEndIsLeftOutWithALine) {
-  const std::string good = recordStart(1) + summary('1', 10, 0, 0) + "\r\n" + recordStart(2) +
-                           summary('1', 20, 0, 0) + "\r\n";
+  const std::string good = recordStart(1) + summary('1', 10, 0, 0) + recordEnd() + recordStart(2) +
+                           summary('1', 20, 0, 0) + recordEnd();
   const std::string cuts[] = {
       recordStart(3) + "1 label             1.5 3 4",                // tokens missing
       recordStart(3) + "1 label             1.5 3 4 1.5 5 6 7.25E",  // the last number cut

@@ -17,6 +17,14 @@ inline std::string dosLines(std::initializer_list<std::string_view> lines) {
   return s;
 }
 
+// The same text with LF line ends in place of CR LF.
+inline std::string lfLines(std::string_view text) {
+  std::string s;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) s += text[i];
+  return s;
+}
+
 // Lines 1 to 6 of a header; line 1's title fills its 20 characters.
 inline std::string headerLines1to6() {
   return dosLines({
@@ -39,6 +47,12 @@ inline std::string summary(char code, double maxValue, double minValue, double t
   label.resize(20, ' ');
   return label + " " + std::to_string(maxValue) + "  3  4 " + std::to_string(minValue) + "  5  6 " +
          std::to_string(thirdValue) + "\r\n";
+}
+
+// The line that closes a record's summary lines, as the solver writes it. (An empty line
+// would pass over the line after it: its line end is read as the record's next character.)
+inline std::string recordEnd() {
+  return " ----\r\n";
 }
 
 inline std::string recordStart(double time) {

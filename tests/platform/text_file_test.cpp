@@ -97,6 +97,13 @@ TEST(TextFile, LinesAndCharacters) {
       {"x\x1A", "ncn", "F|120|T"},
       // eoln before a line end, before 26 and at the end.
       {"a\r\n", "ncnln", "F|97|T|T"},
+      // A CR LF is one line end also when a character read took its CR: the skip passes the
+      // next line, as after an LF or a lone CR read so.
+      {"a\r\nb\r\nc", "cclc", "97|13|99"},
+      {"a\nb\nc", "cclc", "97|10|99"},
+      {"a\rb\rc", "cclc", "97|13|99"},
+      {"\r\nb\r\nc", "cl#c", "13|#3|99"},
+      {"\r\r\nb\r\nc", "cl#c", "13|#3|98"},  // a lone CR, then a CR LF
       // skipLine does nothing at the end of the text.
       {"a", "llc", "26"},
       // Bytes above 127 are characters like any other.
@@ -193,6 +200,21 @@ TEST(TextFile, ReadsAcrossTheBufferBoundary) {
   EXPECT_TRUE(file.eof());
   EXPECT_EQ(file.readChar(), 26);
   EXPECT_EQ(file.ioResult(), 0);
+}
+
+TEST(TextFile, ACrReadAsACharacterLastInTheBufferKeepsItsLf) {
+  constexpr std::size_t kBuffer = 1 << 18;
+  const std::string content = std::string(kBuffer - 1, 'L') + "\r\npassed over\r\nend";
+  TempFolder folder;
+  folder.write("cr.txt", content);
+  const dos::FileSystem files(folder.path().string());
+  dos::TextFile file;
+  ASSERT_EQ(file.open(files, "CR.TXT"), dos::kOk);
+  EXPECT_EQ(file.readString(1 << 20).size(), kBuffer - 1);
+  EXPECT_EQ(file.readChar(), '\r');
+  file.skipLine();
+  EXPECT_EQ(file.readString(80), "end");
+  EXPECT_EQ(file.lineNumber(), 3u);
 }
 
 TEST(TextFile, OpenReportsTheResultCode) {

@@ -73,6 +73,27 @@ TEST(TextScanner, GivesWhatTheTextFileGivesForEveryRead) {
   }
 }
 
+// A line skip that meets the end of a chunk after the LF of a CR that a character read took
+// has not ended its line: the caller skips on in the next chunk.
+TEST(TextScanner, LineSkipGoesOnInTheNextChunkAfterACrLfWhoseCrWasRead) {
+  const std::string first = "x\r\n", second = "passed over\r\nend";
+  const auto* a = reinterpret_cast<const std::uint8_t*>(first.data());
+  dos::TextScanner s(a, a + first.size(), false);
+  EXPECT_EQ(s.readChar(), 'x');
+  EXPECT_EQ(s.readChar(), '\r');
+  EXPECT_FALSE(s.skipLine());
+  EXPECT_TRUE(s.atChunkEnd());
+  EXPECT_EQ(s.lineEnds(), 1u);
+  const auto* b = reinterpret_cast<const std::uint8_t*>(second.data());
+  dos::TextScanner t(b, b + second.size(), true);
+  EXPECT_TRUE(t.skipLine());
+  EXPECT_EQ(t.readChar(), 'e');
+  // A line end found within the chunk: done.
+  dos::TextScanner u(a, a + first.size(), false);
+  EXPECT_TRUE(u.skipLine());
+  EXPECT_TRUE(u.atChunkEnd());
+}
+
 // A summary line read as the reads one by one read it, from the character after its code:
 // the label, the seven tokens (the reals into values) and the rest of the line. False when a
 // token did not parse.

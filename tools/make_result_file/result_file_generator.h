@@ -1,6 +1,7 @@
 // Writes result files of the flow solver's layout with any number of time records, for
 // benchmarks and demonstrations: the seven-line header, then per record a "T=" line, the
-// line after it, summary lines of the quantities 1 to 7 and a closing line.
+// line after it, summary lines of the quantities 1 to 7 and a closing line " ----", as the
+// solver writes them: the files read the same with CR LF or LF line ends.
 #pragma once
 
 #include <cmath>
@@ -27,7 +28,9 @@ inline void appendRecord(std::string& out, std::uint64_t index, double time) {
                       a + 0.5, 3 + q, 17, a - 0.5, 29, 5 + q, std::cos(0.11 * time + q) * 0.25);
     out.append(line, static_cast<std::size_t>(n));
   }
-  out += "\r\n";
+  // Not an empty line: the reading passes over the line after an empty closing line (its
+  // line end read as the record's next character), so the next record start would be lost.
+  out += " ----\r\n";
 }
 
 inline std::string header() {
