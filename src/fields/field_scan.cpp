@@ -1,52 +1,32 @@
 #include "fields/field_scan.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "fields/field_visit.h"
 #include "fields/field_walk.h"
 #include "graphs/result_file.h"
+#include "platform/chunk_walk.h"
 #include "platform/code_page_866.h"
-#include "platform/mapped_read.h"
 #include "platform/parallel_chunks.h"
 #include "platform/pascal_format.h"
 #include "shell/kestrel.h"
 
 namespace {
 
-using Step = FieldWalkState::Step;
-
 // The first stretch is walked on this thread (blocks often follow each other closely);
 // what lies beyond it, in chunks at the same time when it is long.
 constexpr std::size_t kFirstStretch = 1u << 20;
 
-std::array<FieldWalkState, 3> otherStartStates() {
-  std::array<FieldWalkState, 3> s{};
-  s[0].step = Step::SecondChar;  // an empty line's LF read as its first character
-  s[0].c1 = '\n';
-  s[1].step = Step::SkipLines;
-  s[1].count = 1;
-  s[2].step = Step::SkipLines;  // the line after a record start, and one more
-  s[2].count = 2;
-  return s;
-}
-
-int otherStateIndex(const FieldWalkState& s) {
-  if (s.step == Step::SecondChar) return s.c1 == '\n' ? 0 : -1;
-  if (s.step == Step::SkipLines && (s.count == 1 || s.count == 2)) return s.count;
-  return -1;
-}
-
-struct ChunkWalks {
-  FieldWalkChunk main;
-  std::array<FieldWalkChunk, 3> others;
-  bool fileChanged = false;
-};
-
 class FieldScan {
  public:
+  // The chunk reader's grammar.
+  using State = FieldWalkState;
+  using Walk = FieldWalkChunk;
+  static constexpr std::string_view kChunkStart = "T=";
+  static auto startStates() { return FieldWalkState::startStates(); }
+  static int startIndex(const FieldWalkState& s) { return FieldWalkState::startIndex(s); }
+
   explicit FieldScan(FieldVisit& v) : v_(v) {}
 
   FieldScanEnd run(std::uint8_t& blockCode) {
@@ -55,9 +35,7 @@ class FieldScan {
     if (!v_.file.mapRest(rest, afterCr)) return FieldScanEnd::NotMapped;
     begin_ = reinterpret_cast<const std::uint8_t*>(rest.data());
     const std::uint8_t* const end = begin_ + rest.size();
-    finalEnd_ = end;
-    line_ = v_.file.lineNumber();
-    afterCr_ = afterCr;
+    dos::ChunkReader<FieldScan> reader(*this, FieldWalkState{}, v_.file.lineNumber());
 
     // The first stretch, up to a line end.
     const std::uint8_t* cut = end;
@@ -66,97 +44,46 @@ class FieldScan {
           std::memchr(begin_ + kFirstStretch, '\n', rest.size() - kFirstStretch));
       if (lf && lf + 1 < end) cut = lf + 1;
     }
-    walkStretch(begin_, {cut}, 1);
+    ended(reader.read(begin_, cut, cut == end, afterCr, {}), reader.line);
     if (!stopped_ && cut < end) {
-      const std::size_t bytes = static_cast<std::size_t>(end - cut);
-      const dos::ChunkPlan plan = dos::planChunks(bytes, v_.k.machine.threads());
-      std::vector<const std::uint8_t*> ends;
-      if (dos::readMapped([&] { ends = dos::splitAtLineEnds(cut, end, plan.chunkBytes, "T="); })) {
-        walkStretch(cut, std::move(ends), plan.threads);
-      } else {
-        fileChanged();
-      }
+      const dos::ChunkPlan plan =
+          dos::planChunks(static_cast<std::size_t>(end - cut), v_.k.machine.threads());
+      ended(reader.read(cut, end, true, false, plan), reader.line);
     }
     finish();
     blockCode = blockCode_;
     return result_;
   }
 
- private:
-  void walkStretch(const std::uint8_t* begin, std::vector<const std::uint8_t*> ends,
-                   unsigned threads) {
-    stretchBegin_ = begin;
-    ends_ = std::move(ends);
-    parallel_ = threads > 1;
-    walks_.assign(parallel_ ? ends_.size() : 1, ChunkWalks());
-    dos::workInChunks(
-        ends_.size(), threads, 2 * threads, [this](std::size_t i) { walkEveryState(i); },
-        [this](std::size_t i) { return handBack(i); });
+  void walk(const std::uint8_t* begin, const std::uint8_t* end, bool final, bool afterCr,
+            const FieldWalkState& from, FieldWalkChunk& out) const {
+    walkFieldChunk(begin, end, final, afterCr, from, out);
   }
 
-  const std::uint8_t* chunkBegin(std::size_t i) const {
-    return i == 0 ? stretchBegin_ : ends_[i - 1];
-  }
-
-  void walkEveryState(std::size_t i) {
-    if (!parallel_ || i == 0) return;
-    ChunkWalks& w = walks_[i];
-    const bool final = isFinalChunk(i);
-    w.fileChanged = !dos::readMapped([&] {
-      walkFieldChunk(chunkBegin(i), ends_[i], final, false, FieldWalkState{}, 0, w.main);
-      const auto others = otherStartStates();
-      for (std::size_t s = 0; s < others.size(); ++s)
-        walkFieldChunk(chunkBegin(i), ends_[i], final, false, others[s], 0, w.others[s], &w.main);
-    });
-  }
-
-  bool isFinalChunk(std::size_t i) const { return ends_[i] == finalEnd_; }
-
-  bool handBack(std::size_t i) {
-    ChunkWalks& w = walks_[parallel_ ? i : 0];
-    const FieldWalkChunk* chosen = nullptr;
-    const int other = otherStateIndex(state_);
-    if (parallel_ && i > 0 && !w.fileChanged &&
-        (state_.step == Step::LineStart ||
-         (other >= 0 && !w.others[static_cast<std::size_t>(other)].gaveUp))) {
-      chosen =
-          state_.step == Step::LineStart ? &w.main : &w.others[static_cast<std::size_t>(other)];
-    } else {
-      const bool atStart = chunkBegin(i) == begin_;
-      if (!dos::readMapped([&] {
-            walkFieldChunk(chunkBegin(i), ends_[i], isFinalChunk(i), atStart ? afterCr_ : false,
-                           state_, line_, w.main);
-          })) {
-        fileChanged();
-        return false;
-      }
-      chosen = &w.main;
-    }
-    const std::uint64_t shift = line_ - chosen->firstLine;
-    const FieldWalkChunk& last = chosen->joined ? w.main : *chosen;
+  // In order: the values the chunk set (the main walk's after the two met), and where the
+  // walk stopped.
+  bool take(const dos::ChunkPart<FieldWalkChunk>& part, FieldWalkState& state) {
+    const FieldWalkChunk& first = part.first;
+    const FieldWalkChunk* rest = part.rest;
     for (int f = 0; f < kFieldWalkValues; ++f) {
-      if (chosen->joined && w.main.setAt[f] != FieldWalkChunk::kUnset &&
-          w.main.setAt[f] >= chosen->joinedAt) {
-        keep(f, w.main.values[f]);
-      } else if (chosen->setAt[f] != FieldWalkChunk::kUnset) {
-        keep(f, chosen->values[f]);
+      if (rest && rest->setAt[f] != FieldWalkChunk::kUnset && rest->setAt[f] >= first.joinedAt) {
+        keep(f, rest->values[f]);
+      } else if (first.setAt[f] != FieldWalkChunk::kUnset) {
+        keep(f, first.values[f]);
       }
     }
-    const std::uint64_t chunkOffset = static_cast<std::uint64_t>(chunkBegin(i) - begin_);
     v_.k.machine.progress();
+    const FieldWalkChunk& last = part.last();
     switch (last.end) {
       case FieldWalkChunk::End::ChunkEnd:
-        state_ = last.state;
-        line_ += last.lineEnds;
+        state = last.state;
         lineEnds_ += last.lineEnds;
-        consumed_ = static_cast<std::uint64_t>(ends_[i] - begin_);
-        endsWithCr_ = last.endsWithCr;
         return true;
       case FieldWalkChunk::End::Block:
         stopped_ = true;
         result_ = FieldScanEnd::Block;
         blockCode_ = last.blockCode;
-        consumed_ = chunkOffset + last.stopOffset;
+        consumed_ = static_cast<std::uint64_t>(part.begin - begin_) + last.stopOffset;
         lineEnds_ += last.lineEnds;
         endsWithCr_ = last.endsWithCr;
         return false;
@@ -167,17 +94,23 @@ class FieldScan {
       case FieldWalkChunk::End::BadNumber:
         stopped_ = true;
         result_ = FieldScanEnd::Failed;
-        failureLine_ = last.failureLine + shift;
+        failureLine_ = last.failureLine + part.lineShift();
         return false;
     }
     return false;
   }
 
+ private:
+  // The walks on this thread need no memory: a reading cut short is a file that shrank.
+  void ended(dos::ChunkReadEnd e, std::uint64_t line) {
+    if (e != dos::ChunkReadEnd::Read) fileChanged(line);
+  }
+
   // The file shrank while it was read (another program cut it).
-  void fileChanged() {
+  void fileChanged(std::uint64_t line) {
     stopped_ = true;
     result_ = FieldScanEnd::Failed;
-    failureLine_ = line_;
+    failureLine_ = line;
     failureText_ = "файл не читается"_dos;
   }
 
@@ -203,14 +136,6 @@ class FieldScan {
 
   FieldVisit& v_;
   const std::uint8_t* begin_ = nullptr;
-  const std::uint8_t* finalEnd_ = nullptr;
-  const std::uint8_t* stretchBegin_ = nullptr;
-  std::vector<const std::uint8_t*> ends_;
-  bool parallel_ = false;
-  bool afterCr_ = false;
-  std::vector<ChunkWalks> walks_;
-  FieldWalkState state_;
-  std::uint64_t line_ = 1;
   std::uint64_t lineEnds_ = 0;
   std::uint64_t consumed_ = 0;
   bool endsWithCr_ = false;

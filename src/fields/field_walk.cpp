@@ -1,16 +1,11 @@
 #include "fields/field_walk.h"
 
-#include <algorithm>
-#include <new>
-
 #include "graphs/result_file.h"
 #include "platform/text_scanner.h"
 
 namespace {
 
 using Step = FieldWalkState::Step;
-
-constexpr std::uint64_t kMeetWithin = 8 * 1024;
 
 enum Value { kTime, kPSImax, kPSImin, kOMmax, kOMmin, kTcp, kCcp };
 
@@ -21,9 +16,7 @@ int tokensOf(std::uint8_t code) {
 
 class FieldWalk {
  public:
-  FieldWalk(dos::TextScanner& in, std::uint64_t firstLine, FieldWalkChunk& out,
-            const FieldWalkChunk* main)
-      : in_(in), firstLine_(firstLine), out_(out), main_(main) {}
+  FieldWalk(dos::TextScanner& in, FieldWalkChunk& out) : in_(in), out_(out) {}
 
   void run(FieldWalkState s) {
     for (;;) {
@@ -32,17 +25,7 @@ class FieldWalk {
         case Step::LineStart:
           if (in_.eof()) return stop(FieldWalkChunk::End::TextEnd, s);
           lineOffset_ = in_.offset();
-          // A walk from another state that has not met the main one by now may never: the
-          // chunk is walked again from its true state if it is needed.
-          if (main_) {
-            if (lineOffset_ > kMeetWithin) {
-              out_.gaveUp = true;
-              return;
-            }
-            if (meetsMain()) return;
-          } else if (lineOffset_ <= kMeetWithin) {
-            keepLineStart();
-          }
+          if (out_.atLineStart(lineOffset_)) return;
           s.c1 = in_.readChar();
           if (s.c1 >= '1' && s.c1 <= '7') {
             // A summary line read at once where it is well formed: its tokens, the rest of
@@ -149,29 +132,8 @@ class FieldWalk {
     }
   }
 
-  // Where the walks from other states may meet this one; without memory for it they do not
-  // meet it, and the chunk is walked again from its true state.
-  void keepLineStart() {
-    if (out_.lineStartsLost) return;
-    try {
-      out_.lineStarts.push_back(lineOffset_);
-    } catch (const std::bad_alloc&) {
-      out_.lineStarts.clear();
-      out_.lineStartsLost = true;
-    }
-  }
-
-  bool meetsMain() {
-    const auto& r = main_->lineStarts;
-    const auto it = std::lower_bound(r.begin(), r.end(), lineOffset_);
-    if (it == r.end() || *it != lineOffset_) return false;
-    out_.joined = true;
-    out_.joinedAt = lineOffset_;
-    return true;
-  }
-
   void fail(const FieldWalkState& s) {
-    out_.failureLine = firstLine_ + in_.lineEnds();
+    out_.failureLine = out_.firstLine + in_.lineEnds();
     stop(FieldWalkChunk::End::BadNumber, s);
   }
 
@@ -183,23 +145,15 @@ class FieldWalk {
   }
 
   dos::TextScanner& in_;
-  std::uint64_t firstLine_;
   FieldWalkChunk& out_;
-  const FieldWalkChunk* main_;
   std::uint64_t lineOffset_ = 0;
 };
 
 }  // namespace
 
 void walkFieldChunk(const std::uint8_t* begin, const std::uint8_t* end, bool final, bool afterCr,
-                    const FieldWalkState& from, std::uint64_t firstLine, FieldWalkChunk& out,
-                    const FieldWalkChunk* main) {
+                    const FieldWalkState& from, FieldWalkChunk& out) {
   out.setAt.fill(FieldWalkChunk::kUnset);
-  out.lineStarts.clear();
-  out.lineStartsLost = false;
-  out.firstLine = firstLine;
-  out.joined = false;
-  out.gaveUp = false;
   dos::TextScanner in(begin, end, final, afterCr);
-  FieldWalk(in, firstLine, out, main).run(from);
+  FieldWalk(in, out).run(from);
 }

@@ -6,7 +6,8 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
+
+#include "platform/chunk_walk.h"
 
 struct FieldWalkState {
   enum class Step : std::uint8_t {
@@ -23,18 +24,37 @@ struct FieldWalkState {
   std::uint8_t code = 0;   // Label, Tokens: the summary line's quantity code
   bool badNumber = false;  // Tokens: a token so far did not parse
   double values[3] = {};   // Tokens: maximum, minimum, third value so far
+
+  // The states the walk may stand in right after an LF, LineStart first: a chunk is walked
+  // from each of them. Any other state is rare (a label or tokens across lines) and its
+  // chunk is walked again from it.
+  static std::array<FieldWalkState, 4> startStates() {
+    std::array<FieldWalkState, 4> s{};
+    s[1].step = Step::SecondChar;  // an empty line's LF read as its first character
+    s[1].c1 = '\n';
+    s[2].step = Step::SkipLines;
+    s[2].count = 1;
+    s[3].step = Step::SkipLines;  // the line after a record start, and one more
+    s[3].count = 2;
+    return s;
+  }
+  // The index of s among the start states, -1 for another state.
+  static int startIndex(const FieldWalkState& s) {
+    if (s.step == Step::LineStart) return 0;
+    if (s.step == Step::SecondChar) return s.c1 == '\n' ? 1 : -1;
+    if (s.step == Step::SkipLines && (s.count == 1 || s.count == 2)) return 1 + s.count;
+    return -1;
+  }
 };
 
 // The values the walk keeps: the time, PSImax, PSImin, OMmax, OMmin, Tcp, Ccp.
 constexpr int kFieldWalkValues = 7;
 
-struct FieldWalkChunk {
+struct FieldWalkChunk : dos::ChunkWalk {
   // Each value with the offset where the chunk last set it (none: kUnset).
   static constexpr std::uint64_t kUnset = ~std::uint64_t{0};
   std::array<double, kFieldWalkValues> values{};
   std::array<std::uint64_t, kFieldWalkValues> setAt{};
-  std::vector<std::uint64_t> lineStarts;  // the line starts it stood at near the chunk's start
-  bool lineStartsLost = false;            // no memory was left to keep them
 
   enum class End : std::uint8_t { ChunkEnd, TextEnd, Block, BadNumber };
   End end = End::ChunkEnd;
@@ -42,17 +62,9 @@ struct FieldWalkChunk {
   std::uint64_t stopOffset = 0;   // Block: after the block line's two characters
   std::uint8_t blockCode = 0;     // Block: the second character
   std::uint64_t failureLine = 0;  // BadNumber (from the line numbers given)
-  std::uint64_t firstLine = 0;
-  std::uint64_t lineEnds = 0;  // up to the end or the stop
-  bool endsWithCr = false;
-  bool joined = false;  // met the walk from LineStart at a line start of it
-  std::uint64_t joinedAt = 0;
-  bool gaveUp = false;  // had not met it within a short way: not walked to the end
 };
 
-// Walks [begin, end) from `from`; final when end is the end of the file. Lines are numbered
-// from firstLine at begin. With `main` (the walk of the same chunk from LineStart) the walk
-// stops where it meets it.
+// Walks [begin, end) from `from` in out's role (see dos::ChunkWalk::begin); final when end
+// is the end of the file.
 void walkFieldChunk(const std::uint8_t* begin, const std::uint8_t* end, bool final, bool afterCr,
-                    const FieldWalkState& from, std::uint64_t firstLine, FieldWalkChunk& out,
-                    const FieldWalkChunk* main = nullptr);
+                    const FieldWalkState& from, FieldWalkChunk& out);

@@ -8,8 +8,6 @@ namespace {
 
 using Step = WalkState::Step;
 
-constexpr std::uint64_t kMeetWithin = 8 * 1024;
-
 // The first of the three columns that a quantity code feeds (its "+" column), 0 for none.
 int firstColumnOf(std::uint8_t code) {
   switch (code) {
@@ -32,9 +30,8 @@ int firstColumnOf(std::uint8_t code) {
 
 class Walk {
  public:
-  Walk(dos::TextScanner& in, const CurveSelection& sel, std::uint64_t firstLine, WalkChunk& out,
-       const WalkChunk* main)
-      : in_(in), sel_(sel), firstLine_(firstLine), out_(out), main_(main) {
+  Walk(dos::TextScanner& in, const CurveSelection& sel, WalkChunk& out)
+      : in_(in), sel_(sel), out_(out) {
     // The values a summary line's reals go to: columns nobody owns are only checked.
     for (std::uint8_t code = '1'; code <= '7'; ++code) {
       const int c = firstColumnOf(code);
@@ -50,18 +47,7 @@ class Walk {
         case Step::LineStart:
           if (in_.eof()) return finish();
           lineOffset_ = in_.offset();
-          // A walk from another state that has not met the main one by now may never (it
-          // can pass over every record start in step with it): the chunk is walked again
-          // from its true state if it is needed.
-          if (main_) {
-            if (lineOffset_ > kMeetWithin) {
-              out_.gaveUp = true;
-              return;
-            }
-            if (meetsMain()) return;
-          } else if (lineOffset_ <= kMeetWithin) {
-            out_.lineStarts.push_back(lineOffset_);
-          }
+          if (out_.atLineStart(lineOffset_)) return;
           s.c1 = in_.readChar();
           s.step = Step::SecondChar;
           break;
@@ -159,7 +145,7 @@ class Walk {
   }
 
  private:
-  std::uint64_t line() const { return firstLine_ + in_.lineEnds(); }
+  std::uint64_t line() const { return out_.firstLine + in_.lineEnds(); }
 
   // Slot 0 (the columns nobody owns) is left at 0.
   void store(std::uint8_t code, const double (&values)[3]) {
@@ -178,18 +164,6 @@ class Walk {
       out_.head[slot] = values[i];
       out_.headMask = static_cast<std::uint16_t>(out_.headMask | (1u << slot));
     }
-  }
-
-  // At a line start where the main walk stood at a line start too: from here on the two
-  // are the same, and the rest is the main walk's from its first record here on.
-  bool meetsMain() {
-    const auto& starts = main_->lineStarts;
-    if (!std::binary_search(starts.begin(), starts.end(), lineOffset_)) return false;
-    const auto& r = main_->offsets;
-    out_.joined = true;
-    out_.joinedAt =
-        static_cast<std::size_t>(std::lower_bound(r.begin(), r.end(), lineOffset_) - r.begin());
-    return true;
   }
 
   void suspend(const WalkState& s) {
@@ -214,9 +188,7 @@ class Walk {
 
   dos::TextScanner& in_;
   const CurveSelection& sel_;
-  std::uint64_t firstLine_;
   WalkChunk& out_;
-  const WalkChunk* main_;
   std::uint64_t lineOffset_ = 0;
   double unowned_ = 0;       // where the values of columns nobody owns go
   unsigned wanted_[7] = {};  // by quantity code: the reals that go to a curve (bit i: the ith)
@@ -227,13 +199,11 @@ class Walk {
 }  // namespace
 
 void walkChunk(const std::uint8_t* begin, const std::uint8_t* end, bool final, bool afterCr,
-               const WalkState& from, std::uint64_t firstLine, const CurveSelection& selection,
-               WalkChunk& out, const WalkChunk* main) {
-  out.firstLine = firstLine;
+               const WalkState& from, const CurveSelection& selection, WalkChunk& out) {
   out.records.clear();
   out.lines.clear();
   out.offsets.clear();
-  if (!main) {
+  if (out.role() != dos::ChunkWalk::Role::Guess) {
     // About one record in 650 bytes, as the solver writes them.
     const std::size_t expected = static_cast<std::size_t>(end - begin) / 600 + 16;
     out.records.reserve(expected);
@@ -245,9 +215,6 @@ void walkChunk(const std::uint8_t* begin, const std::uint8_t* end, bool final, b
   out.finished = false;
   out.failure = WalkFailure::None;
   out.failureInRecord = false;
-  out.joined = false;
-  out.gaveUp = false;
-  out.lineStarts.clear();
   dos::TextScanner in(begin, end, final, afterCr);
-  Walk(in, selection, firstLine, out, main).run(from);
+  Walk(in, selection, out).run(from);
 }

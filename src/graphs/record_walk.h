@@ -5,11 +5,14 @@
 // from every state the walk may stand in at a line start, and joins them in order.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "graphs/graph_state.h"
 #include "graphs/record_table.h"
+#include "platform/chunk_walk.h"
 
 // Where the walk stands between two reads, with what it carries there.
 struct WalkState {
@@ -33,6 +36,42 @@ struct WalkState {
   bool badNumber = false;      // Tokens: a token so far did not parse
   std::uint64_t line = 0;      // TimeToken: the record start's line; Tokens: the summary line's
   double values[3] = {};       // Tokens: maximum, minimum, third value so far
+
+  // The states the walk may stand in right after an LF, LineStart first: a chunk is walked
+  // from each of them. Any other state is rare (a label or tokens across lines) and its
+  // chunk is walked again from it.
+  static std::array<WalkState, 5> startStates() {
+    std::array<WalkState, 5> s{};
+    s[1].step = Step::SecondChar;  // an empty line's LF read as its first character
+    s[1].c1 = '\n';
+    s[2].step = Step::SkipLine;
+    s[3].step = Step::SkipIgnoredLine;
+    s[4].step = Step::RecordLine;
+    return s;
+  }
+  // The index of s among the start states, -1 for another state.
+  static int startIndex(const WalkState& s) {
+    switch (s.step) {
+      case Step::LineStart:
+        return 0;
+      case Step::SecondChar:
+        return s.c1 == '\n' ? 1 : -1;
+      case Step::SkipLine:
+        return 2;
+      case Step::SkipIgnoredLine:
+        return 3;
+      case Step::RecordLine:
+        return 4;
+      default:
+        return -1;
+    }
+  }
+  // A record stands open: it is complete when the next one starts or the text ends.
+  bool inRecord() const {
+    return step == Step::SkipStartLine || step == Step::SkipIgnoredLine ||
+           step == Step::RecordLine || step == Step::Label || step == Step::Tokens ||
+           step == Step::SkipSummaryRest;
+  }
 };
 
 enum class WalkFailure : std::uint8_t {
@@ -45,8 +84,7 @@ enum class WalkFailure : std::uint8_t {
 };
 
 // What the walk of one chunk gave.
-struct WalkChunk {
-  std::uint64_t firstLine = 0;  // the line number the walk counted from
+struct WalkChunk : dos::ChunkWalk {
   std::vector<TableRecord> records;
   std::vector<std::uint64_t> lines;    // of each record: the line a failure to store it names
   std::vector<std::uint64_t> offsets;  // of each record's start line in the chunk
@@ -60,20 +98,15 @@ struct WalkChunk {
   std::uint64_t failureLine = 0;
   bool failureAtEnd = false;     // the failure is at the very end of the text
   bool failureInRecord = false;  // in a summary line: the record open then is incomplete
-  std::uint64_t lineEnds = 0;
-  bool endsWithCr = false;
-  // The walk from LineStart keeps the line starts it stood at near the chunk's start; a walk
-  // from another state that stands at one of them is the same from there on, and the rest
-  // is that walk's from record joinedAt on.
-  std::vector<std::uint64_t> lineStarts;
-  bool joined = false;
-  std::size_t joinedAt = 0;
-  bool gaveUp = false;  // had not met it within a short way: not walked to the end
+
+  // The first record at or after this offset in the chunk.
+  std::size_t recordAt(std::uint64_t offset) const {
+    return static_cast<std::size_t>(std::lower_bound(offsets.begin(), offsets.end(), offset) -
+                                    offsets.begin());
+  }
 };
 
-// Walks [begin, end) from the state `from`; final when end is the end of the file. Lines are
-// numbered from firstLine at begin. With `main` (the walk of the same chunk from LineStart)
-// the walk stops where it meets it.
+// Walks [begin, end) from the state `from` in out's role (see dos::ChunkWalk::begin); final
+// when end is the end of the file.
 void walkChunk(const std::uint8_t* begin, const std::uint8_t* end, bool final, bool afterCr,
-               const WalkState& from, std::uint64_t firstLine, const CurveSelection& selection,
-               WalkChunk& out, const WalkChunk* main = nullptr);
+               const WalkState& from, const CurveSelection& selection, WalkChunk& out);

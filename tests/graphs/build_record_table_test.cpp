@@ -397,6 +397,56 @@ std::string randomBody(std::mt19937& rng, int records, bool withErrors) {
   return s;
 }
 
+// Builds the table from body (way: the threads; 0: a pipe that cannot be mapped, read in
+// blocks as it comes; onDisk: a file that is mapped, else bytes in memory) and holds it to
+// the reads one by one; the reference's outcome into expected.
+void expectTheTableOfTheReadsOneByOne(const std::string& body, unsigned way, bool onDisk,
+                                      const std::string& name, Walked& expected) {
+  const unsigned threads = way == 0 ? 1 : way;
+  TableRun run(threads);
+  const std::pair<int, int> owners[] = {{1, 1},  {2, 3},  {3, 5},  {4, 8},
+                                        {5, 10}, {6, 12}, {7, 13}, {8, 15}};
+  for (const auto& [r, c] : owners) run.own(r, c);
+  dos::TextFile reference;
+  reference.openMemory(body);
+  expected = walkWithTextFile(reference, run.sel);
+
+  dos::TextFile f;
+  std::optional<testing_support::PipeWriter> pipe;
+  if (way == 0) {
+    pipe.emplace(body);
+    f.openDescriptor(pipe->readEnd());
+  } else if (onDisk) {
+    run.tm.folder.write("BIG.DAT", body);
+    ASSERT_EQ(f.open(run.tm.machine.files, "BIG.DAT"), 0);
+  } else {
+    f.openMemory(body);
+  }
+  const bool ok = buildRecordTable(run.k, f, "BIG.DAT");
+  f.close();  // a writer still writing stops
+  ASSERT_EQ(ok, expected.ok) << name;
+  if (!ok) {
+    int row = 1;
+    while (row < 25 && run.row(row).rfind("строка ", 0) != 0) ++row;
+    EXPECT_EQ(run.row(row).substr(0, run.row(row).find(':')),
+              "строка " + std::to_string(expected.failedLine))
+        << name;
+    return;
+  }
+  EXPECT_EQ(run.row(9).empty(), !expected.incomplete) << name;
+  const RecordTable& t = run.table();
+  ASSERT_EQ(t.size(), expected.records.size()) << name;
+  if (!t.empty()) {
+    EXPECT_EQ(run.row(8), " Создано " + std::to_string(t.size()) + " записей") << name;
+  }
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    ASSERT_EQ(t[i].time, expected.records[i].first) << name << " record " << i;
+    for (int r = 1; r <= 8; ++r)
+      ASSERT_EQ(t[i].values[r], expected.records[i].second[r])
+          << name << " record " << i << " curve " << r;
+  }
+}
+
 TEST(RecordTableBuild, FastReaderGivesTheTableOfTheReadsOneByOne) {
   std::mt19937 rng(2024);
   int built = 0, refused = 0, cut = 0;
@@ -404,61 +454,59 @@ TEST(RecordTableBuild, FastReaderGivesTheTableOfTheReadsOneByOne) {
     const bool big = trial % 10 == 0;  // read in many chunks at the same time
     std::string body = randomBody(rng, big ? 9000 : 30, trial % 2 == 1);
     if (trial % 3 == 2) body.resize(body.size() - rng() % 40);  // cut off while written
-    const std::pair<int, int> owners[] = {{1, 1},  {2, 3},  {3, 5},  {4, 8},
-                                          {5, 10}, {6, 12}, {7, 13}, {8, 15}};
-    // One thread, several, and a pipe that cannot be mapped (read in blocks as it comes):
-    // the ways of reading give the same.
+    // One thread, several, and a pipe: the ways of reading give the same.
     for (const unsigned way : {1u, 4u, 0u}) {
-      const unsigned threads = way == 0 ? 1 : way;
-      TableRun run(threads);
-      for (const auto& [r, c] : owners) run.own(r, c);
-      dos::TextFile reference;
-      reference.openMemory(body);
-      const Walked expected = walkWithTextFile(reference, run.sel);
-
-      dos::TextFile f;
-      std::optional<testing_support::PipeWriter> pipe;
-      if (way == 0) {
-        pipe.emplace(body);
-        f.openDescriptor(pipe->readEnd());
-      } else if (big) {
-        run.tm.folder.write("BIG.DAT", body);
-        ASSERT_EQ(f.open(run.tm.machine.files, "BIG.DAT"), 0);
-      } else {
-        f.openMemory(body);
-      }
-      const bool ok = buildRecordTable(run.k, f, "BIG.DAT");
-      f.close();  // a writer still writing stops
       const std::string name = "trial " + std::to_string(trial) +
-                               (way == 0 ? ", a pipe" : ", threads " + std::to_string(threads));
-      ASSERT_EQ(ok, expected.ok) << name;
-      if (way == 1) ++(ok ? built : refused);
-      if (!ok) {
-        int row = 1;
-        while (row < 25 && run.row(row).rfind("строка ", 0) != 0) ++row;
-        EXPECT_EQ(run.row(row).substr(0, run.row(row).find(':')),
-                  "строка " + std::to_string(expected.failedLine))
-            << name;
-        continue;
-      }
-      cut += expected.incomplete && way == 1;
-      EXPECT_EQ(run.row(9).empty(), !expected.incomplete) << name;
-      const RecordTable& t = run.table();
-      ASSERT_EQ(t.size(), expected.records.size()) << name;
-      if (!t.empty()) {
-        EXPECT_EQ(run.row(8), " Создано " + std::to_string(t.size()) + " записей") << name;
-      }
-      for (std::size_t i = 0; i < t.size(); ++i) {
-        ASSERT_EQ(t[i].time, expected.records[i].first) << name << " record " << i;
-        for (int r = 1; r <= 8; ++r)
-          ASSERT_EQ(t[i].values[r], expected.records[i].second[r])
-              << name << " record " << i << " curve " << r;
-      }
+                               (way == 0 ? ", a pipe" : ", threads " + std::to_string(way));
+      Walked expected;
+      expectTheTableOfTheReadsOneByOne(body, way, big, name, expected);
+      if (way == 1) ++(expected.ok ? built : refused);
+      cut += expected.ok && expected.incomplete && way == 1;
     }
   }
   EXPECT_GT(built, 30);  // the bodies exercise every outcome
   EXPECT_GT(refused, 5);
   EXPECT_GT(cut, 3);
+}
+
+// Bodies on which the walks of a chunk from the guessed states never meet the walk from a
+// line start (they pass over every record start in step with it), so that they give up:
+// the chunks whose true state was such a guess are walked again.
+TEST(RecordTableBuild, ChunksWhoseGuessedWalksGaveUpAreWalkedAgain) {
+  const auto lines = [](int n, const std::string& end, bool withSummaries) {
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+      s += "T= " + std::to_string(i) + end;
+      if (withSummaries && i % 7 == 3)
+        s += "1 label             " + std::to_string(i) + " 3 4 -" + std::to_string(i) + " 5 6 " +
+             std::to_string(i % 11) + end;
+    }
+    return s;
+  };
+  const struct {
+    const char* name;
+    std::string body;
+  } cases[] = {
+      {"record starts only, LF", lines(60000, "\n", false)},
+      {"record starts only, CR LF", lines(60000, "\r\n", false)},
+      {"record starts among summary lines", lines(60000, "\r\n", true)},
+      {"then ordinary records", lines(30000, "\n", false) + [] {
+         std::string s;
+         for (int i = 0; i < 3000; ++i)
+           s += recordStart(i) + summary('1', i, -i, 0.5) + summary('3', 0.25, i, 2) + "\r\n";
+         return s;
+       }()},
+  };
+  for (const auto& c : cases) {
+    for (const unsigned threads : {1u, 2u, 3u, 4u, 15u}) {
+      Walked expected;
+      expectTheTableOfTheReadsOneByOne(c.body, threads, true,
+                                       std::string(c.name) + ", threads " + std::to_string(threads),
+                                       expected);
+      EXPECT_TRUE(expected.ok) << c.name;
+      EXPECT_GT(expected.records.size(), 1000u) << c.name;
+    }
+  }
 }
 
 TEST(RecordTableBuild, ALastRecordCutOffAtTheEndIsLeftOutWithALine) {
