@@ -239,8 +239,11 @@ template <class Sink>
 class BodyRead {
  public:
   BodyRead(Kestrel& k, const std::string& path, Sink& sink, std::uint64_t firstLine)
-      : k_(k), path_(path), sink_(sink), grammar_(k, sink), reader_(grammar_, WalkState{},
-                                                                      firstLine) {}
+      : k_(k),
+        path_(path),
+        sink_(sink),
+        grammar_(k, sink),
+        reader_(grammar_, WalkState{}, firstLine) {}
 
   bool mapped(const std::uint8_t* begin, const std::uint8_t* end, bool afterCr) {
     const dos::ChunkPlan plan =

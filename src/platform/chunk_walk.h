@@ -154,7 +154,7 @@ class ChunkReader {
     return end_;
   }
 
-  State state;        // where the walk stands after the chunks handed back
+  State state;         // where the walk stands after the chunks handed back
   std::uint64_t line;  // the line number there
 
  private:
@@ -203,8 +203,7 @@ class ChunkReader {
       try {
         again.begin(line, ChunkWalk::Role::Alone);
         if (!readMapped([&] {
-              grammar_.walk(chunkBegin(i), ends_[i], isFinal(i), i == 0 && afterCr_, state,
-                            again);
+              grammar_.walk(chunkBegin(i), ends_[i], isFinal(i), i == 0 && afterCr_, state, again);
             })) {
           end_ = ChunkReadEnd::FileChanged;
           return false;

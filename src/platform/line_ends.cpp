@@ -16,6 +16,24 @@ bool isLineEndOrEndOfText(std::uint8_t c) {
 }
 }  // namespace
 
+std::uint64_t countLineEndsByByte(const std::uint8_t* begin, const std::uint8_t* end,
+                                  bool& afterCr) {
+  std::uint64_t n = 0;
+  bool previousCr = afterCr;
+  for (const std::uint8_t* p = begin; p < end; ++p) {
+    if (*p == '\r') ++n;
+    if (*p == '\n' && !previousCr) ++n;
+    previousCr = *p == '\r';
+  }
+  afterCr = previousCr;
+  return n;
+}
+
+const std::uint8_t* findLineEndByByte(const std::uint8_t* p, const std::uint8_t* end) {
+  while (p < end && !isLineEndOrEndOfText(*p)) ++p;
+  return p;
+}
+
 std::uint64_t countLineEnds(const std::uint8_t* begin, const std::uint8_t* end, bool& afterCr) {
   if (begin == end) return 0;
   std::uint64_t n = 0;
@@ -39,13 +57,8 @@ std::uint64_t countLineEnds(const std::uint8_t* begin, const std::uint8_t* end, 
     previousCr = p[-1] == '\r';
   }
 #endif
-  for (; p < end; ++p) {
-    if (*p == '\r') ++n;
-    if (*p == '\n' && !previousCr) ++n;
-    previousCr = *p == '\r';
-  }
   afterCr = previousCr;
-  return n;
+  return n + countLineEndsByByte(p, end, afterCr);
 }
 
 const std::uint8_t* findLineEnd(const std::uint8_t* p, const std::uint8_t* end) {
@@ -60,8 +73,7 @@ const std::uint8_t* findLineEnd(const std::uint8_t* p, const std::uint8_t* end) 
       return p + __builtin_ctz(static_cast<unsigned>(mask));
   }
 #endif
-  while (p < end && !isLineEndOrEndOfText(*p)) ++p;
-  return p;
+  return findLineEndByByte(p, end);
 }
 
 }  // namespace dos

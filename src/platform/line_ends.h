@@ -13,4 +13,9 @@ std::uint64_t countLineEnds(const std::uint8_t* begin, const std::uint8_t* end, 
 // The first CR, LF or 26 at or after p; end when there is none.
 const std::uint8_t* findLineEnd(const std::uint8_t* p, const std::uint8_t* end);
 
+// The same a byte at a time: what a machine without SSE2 (the browser's) runs.
+std::uint64_t countLineEndsByByte(const std::uint8_t* begin, const std::uint8_t* end,
+                                  bool& afterCr);
+const std::uint8_t* findLineEndByByte(const std::uint8_t* p, const std::uint8_t* end);
+
 }  // namespace dos

@@ -183,4 +183,26 @@ TEST(FieldScan, FastWalkSeesAtEveryBlockWhatTheReadsOneByOneSee) {
   EXPECT_GT(failed, 3);
 }
 
+// Record starts only: the walks of a chunk from the guessed states pass over every record
+// start in step with the walk from a line start and never meet it; they give up, and the
+// chunks whose true state they were are walked again.
+TEST(FieldScan, ChunksWhoseGuessedWalksGaveUpAreWalkedAgain) {
+  std::string body;
+  for (int block = 1; block <= 3; ++block) {
+    for (int i = 0; i < 200000; ++i) {
+      body += "T= " + std::to_string(i * block) + "\n";
+      if (i % 1000 == 999) body += "1 label              " + std::to_string(i) + " 1 2 -1\n";
+    }
+    body += "M" + std::to_string(block) + " block\nafter the block\n";
+  }
+  const Seen expected = readOneByOne(body);
+  ASSERT_EQ(expected.blocks.size(), 3u);
+  for (const unsigned threads : {1u, 2u, 3u, 4u, 15u}) {
+    const Seen got = readFast(body, threads);
+    ASSERT_EQ(got.blocks.size(), expected.blocks.size()) << threads;
+    for (std::size_t b = 0; b < got.blocks.size(); ++b)
+      EXPECT_EQ(got.blocks[b], expected.blocks[b]) << "threads " << threads << " block " << b;
+  }
+}
+
 }  // namespace

@@ -490,12 +490,14 @@ TEST(RecordTableBuild, ChunksWhoseGuessedWalksGaveUpAreWalkedAgain) {
       {"record starts only, LF", lines(60000, "\n", false)},
       {"record starts only, CR LF", lines(60000, "\r\n", false)},
       {"record starts among summary lines", lines(60000, "\r\n", true)},
-      {"then ordinary records", lines(30000, "\n", false) + [] {
-         std::string s;
-         for (int i = 0; i < 3000; ++i)
-           s += recordStart(i) + summary('1', i, -i, 0.5) + summary('3', 0.25, i, 2) + "\r\n";
-         return s;
-       }()},
+      {"then ordinary records", lines(30000, "\n", false) +
+                                    [] {
+                                      std::string s;
+                                      for (int i = 0; i < 3000; ++i)
+                                        s += recordStart(i) + summary('1', i, -i, 0.5) +
+                                             summary('3', 0.25, i, 2) + "\r\n";
+                                      return s;
+                                    }()},
   };
   for (const auto& c : cases) {
     for (const unsigned threads : {1u, 2u, 3u, 4u, 15u}) {

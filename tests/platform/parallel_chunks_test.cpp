@@ -1,0 +1,98 @@
+// The pool that works on chunks at the same time and hands them back in order.
+#include "platform/parallel_chunks.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/run_time_stop.h"
+
+namespace {
+
+// What a run of workInChunks saw.
+struct Seen {
+  std::vector<std::size_t> handedBack;
+  std::vector<std::atomic<int>> worked;  // per chunk: times worked
+  std::atomic<std::size_t> running{0}, lastBack{0};
+  std::atomic<bool> aheadKept{true}, backOnCaller{true}, doneBeforeBack{true};
+  explicit Seen(std::size_t count) : worked(count) {}
+};
+
+// Runs count chunks; stopAt: the hand-back that returns false, throwAt: the one that throws.
+void run(Seen& seen, std::size_t count, unsigned threads, std::size_t ahead,
+         std::size_t stopAt = ~std::size_t{0}, std::size_t throwAt = ~std::size_t{0}) {
+  const std::thread::id caller = std::this_thread::get_id();
+  dos::workInChunks(
+      count, threads, ahead,
+      [&](std::size_t i) {
+        // Chunks start in order: i chunks started before this one.
+        if (i >= seen.lastBack + ahead) seen.aheadKept = false;
+        ++seen.running;
+        std::this_thread::sleep_for(std::chrono::microseconds(50 * (i % 3)));
+        ++seen.worked[i];
+        --seen.running;
+      },
+      [&](std::size_t i) {
+        if (std::this_thread::get_id() != caller) seen.backOnCaller = false;
+        if (seen.worked[i] != 1) seen.doneBeforeBack = false;
+        seen.handedBack.push_back(i);
+        std::this_thread::sleep_for(std::chrono::microseconds(100));  // the workers go ahead
+        if (i == throwAt) throw dos::RunTimeStop(106);
+        seen.lastBack = i + 1;
+        return i != stopAt;
+      });
+}
+
+TEST(WorkInChunks, HandsBackEveryChunkOnceInOrderOnTheCallingThread) {
+  for (const unsigned threads : {1u, 2u, 4u, 15u}) {
+    for (const std::size_t ahead : {1u, 3u, 30u}) {
+      Seen seen(200);
+      run(seen, 200, threads, ahead);
+      ASSERT_EQ(seen.handedBack.size(), 200u) << threads;
+      for (std::size_t i = 0; i < 200; ++i) {
+        EXPECT_EQ(seen.handedBack[i], i);
+        EXPECT_EQ(seen.worked[i], 1) << i;
+      }
+      EXPECT_TRUE(seen.backOnCaller);
+      EXPECT_TRUE(seen.doneBeforeBack);
+      EXPECT_TRUE(seen.aheadKept) << "threads " << threads << ", ahead " << ahead;
+    }
+  }
+}
+
+TEST(WorkInChunks, AStopOrAThrowingHandBackStartsNoLaterChunkAndJoinsTheStartedOnes) {
+  for (const bool throws : {false, true}) {
+    for (const unsigned threads : {1u, 4u}) {
+      Seen seen(500);
+      constexpr std::size_t kAt = 20, kAhead = 6;
+      bool thrown = false;
+      try {
+        run(seen, 500, threads, kAhead, throws ? ~std::size_t{0} : kAt,
+            throws ? kAt : ~std::size_t{0});
+      } catch (const dos::RunTimeStop& stop) {
+        thrown = stop.code() == 106;
+      }
+      const std::string name =
+          std::string(throws ? "throws" : "stops") + ", threads " + std::to_string(threads);
+      EXPECT_EQ(thrown, throws) << name;
+      EXPECT_EQ(seen.running, 0u) << name;  // every started chunk done when the call returns
+      ASSERT_EQ(seen.handedBack.size(), kAt + 1) << name;
+      std::size_t worked = 0;
+      for (std::size_t i = 0; i < 500; ++i)
+        worked += static_cast<std::size_t>(seen.worked[i].load());
+      EXPECT_LE(worked, kAt + 1 + kAhead) << name;
+      // No thread of the call is left working.
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::size_t later = 0;
+      for (std::size_t i = 0; i < 500; ++i)
+        later += static_cast<std::size_t>(seen.worked[i].load());
+      EXPECT_EQ(later, worked) << name;
+    }
+  }
+}
+
+}  // namespace
