@@ -5,10 +5,12 @@
 # --benchmark_filter=FieldScan). The graph benchmarks write a result file of 1,000,000 records
 # (about 650 MB) to the temporary folder; GRAPHS_BENCH_RECORDS=N makes it smaller,
 # GRAPHS_BENCH_FILE=PATH uses that file. BENCH_REPETITIONS (default 5) sets the repetitions.
+# It measures the Release build, the one users install, in build-release/ (BUILD_DIR and
+# BUILD_TYPE choose others).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${BUILD_DIR:-build}"
-BUILD_DIR="$build" ./scripts/build.sh >/dev/null
+build="${BUILD_DIR:-build-release}"
+BUILD_DIR="$build" BUILD_TYPE="${BUILD_TYPE:-Release}" ./scripts/build.sh >/dev/null
 out="$(mktemp)"
 trap 'rm -f "$out"' EXIT
 echo "load before: $(uptime | sed 's/.*load average: //')   cores: $(nproc)"

@@ -3,8 +3,9 @@
 # Release, no tests; clang, so that CI builds with both compilers: CC and CXX choose another)
 # into build-install/ (or $INSTALL_BUILD_DIR), installed into a temporary prefix and packaged
 # with `cpack -G DEB`; the installed programs and those unpacked from the package (dpkg-deb -x
-# into a temporary root) play the demonstration headless from a folder of their own, and the
-# man pages and the README are where they belong.
+# into a temporary root) play the demonstration headless from a folder of their own, the man
+# pages (naming the installed demonstration folder), the README, the copyright file and the
+# changelog are where they belong, and lintian finds no error or warning in the package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${INSTALL_BUILD_DIR:-build-install}"
@@ -17,9 +18,10 @@ cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >"$w
 
 fail() { echo "install check: $*" >&2; exit 1; }
 
-# check ROOT BIN SHARE: the programs in BIN, the rest under SHARE, all working.
+# check ROOT BIN SHARE DEMO: the programs in BIN, the rest under SHARE, all working; the man
+# pages name DEMO, the demonstration folder where the programs will find it.
 check() {
-  local root="$1" bin="$1/$2" share="$1/$3"
+  local root="$1" bin="$1/$2" share="$1/$3" demo="$4"
   for p in kestrel plover_a plover_b plover_c; do
     [ -x "$bin/$p" ] || fail "$bin/$p missing"
     "$bin/$p" --version | grep -q "^$p " || fail "$p --version"
@@ -29,9 +31,18 @@ check() {
     local warnings
     warnings=$(gzip -dcf "$page" | groff -man -ww -z -Tutf8 2>&1) || fail "$page does not format"
     [ -z "$warnings" ] || fail "$page: $warnings"
+    gzip -dcf "$page" | grep -qF "$demo" || fail "$page does not name the demonstration folder $demo"
+    ! gzip -dcf "$page" | grep -q PREFIX || fail "$page names PREFIX, not the installed folder"
   done
-  [ -f "$share/doc/kestrel/README.md" ] || fail "README missing under $share/doc/kestrel"
+  for doc in README.md copyright; do
+    [ -f "$share/doc/kestrel/$doc" ] || fail "$doc missing under $share/doc/kestrel"
+  done
+  [ -f "$share/doc/kestrel/changelog" ] || [ -f "$share/doc/kestrel/changelog.gz" ] ||
+    fail "changelog missing under $share/doc/kestrel"
   [ -f "$share/kestrel/demo/protokol.dem" ] || fail "demonstration folder missing in $share/kestrel"
+  local dotfiles
+  dotfiles=$(find "$share/kestrel/demo" -name '.*')
+  [ -z "$dotfiles" ] || fail "the demonstration folder holds dotfiles: $dotfiles"
   # Played from an empty folder of its own, as a user would.
   local here="$root/elsewhere"
   mkdir -p "$here"
@@ -48,7 +59,7 @@ check() {
 }
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
-check "$work/prefix" bin share
+check "$work/prefix" bin share "$work/prefix/share/kestrel/demo"
 
 (cd "$build" && rm -f kestrel_*.deb && cpack -G DEB >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
 deb=$(ls "$build"/kestrel_*.deb)
@@ -59,5 +70,10 @@ done
 # apt would install it here, its dependencies met (a dry run: nothing is installed).
 apt-get install --simulate "$(realpath "$deb")" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt cannot install $deb"; }
 dpkg-deb -x "$deb" "$work/root"
-check "$work/root" usr/bin usr/share
+check "$work/root" usr/bin usr/share /usr/share/kestrel/demo
+# As a distribution takes it: no lintian error or warning (the informational tags are shown).
+command -v lintian >/dev/null || fail "lintian is missing (scripts/setup.sh ci installs it)"
+lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log"; fail "lintian finds errors or warnings in $deb"; }
+grep -v '^running with root privileges' "$work/lintian.log" | sed 's/^/  lintian: /' || true
 echo "install check: $(basename "$deb") ($(du -k "$deb" | cut -f1) kB), Depends: $depends"

@@ -85,7 +85,7 @@ struct Capture {
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
       all.append(buffer, n);
     std::rewind(file);
-    ::ftruncate(fd(), 0);
+    if (::ftruncate(fd(), 0) != 0) ADD_FAILURE() << "cannot empty the captured output";
     return all;
   }
 };

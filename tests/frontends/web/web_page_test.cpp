@@ -127,7 +127,7 @@ class WebPageTest : public ::testing::Test {
         window_testing::quoted(builtProgram(program)) +
         " --display=headless --fast --snapshots=" + window_testing::quoted(dir.string()) + " <" +
         window_testing::quoted(input.string()) + " >/dev/null 2>&1";
-    (void)std::system(command.c_str());
+    if (std::system(command.c_str()) == -1) ADD_FAILURE() << "cannot start " << command;
     return dir;
   }
 
