@@ -1,5 +1,6 @@
 #include "graphs/curve_selection.h"
 
+#include "graphs/quantity_columns.h"
 #include "pieces/draw_frame.h"
 #include "platform/code_page_866.h"
 #include "platform/keyboard.h"
@@ -33,7 +34,7 @@ void drawSelectionTable(Kestrel& k, int cursorRow, int cursorColumn) {
   const CurveSelection& s = k.state.graphs.selection;
   for (int i = 1; i <= curveCount; ++i) {
     con.moveCursor(1, i);
-    for (int c = 1; c <= selectionColumnCount; ++c) {
+    for (int c = 1; c <= quantityColumnCount; ++c) {
       const bool atCursor = i == cursorRow && c == cursorColumn;
       con.setBackground(atCursor ? colors.menuBackground : colors.menuText);
       con.setTextColor(atCursor ? colors.menuText : colors.menuBackground);
@@ -57,7 +58,7 @@ void selectCurves(Kestrel& k) {
   con.moveCursor(4, 5);
   con.write("<ПРОБЕЛ> - отказ от постpоения кpивой"_dos);
   con.moveCursor(10, 9);
-  con.write(" P+ P- Pc T+ T- Tc C+ C- Cc W+ W- Wc V+ V- Vc"_dos);
+  con.write(columnCaptionLine());
   for (int r = 1; r <= curveCount; ++r) {
     con.moveCursor(6, 10 + r);
     con.writeInteger(r, 2);
@@ -83,9 +84,9 @@ void selectCurves(Kestrel& k) {
       } else if (key == kDown) {
         row = row == curveCount ? 1 : row + 1;
       } else if (key == kRight) {
-        column = column == selectionColumnCount ? 1 : column + 1;
+        column = column == quantityColumnCount ? 1 : column + 1;
       } else if (key == kLeft) {
-        column = column == 1 ? selectionColumnCount : column - 1;
+        column = column == 1 ? quantityColumnCount : column - 1;
       }
       continue;
     }

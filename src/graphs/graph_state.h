@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "graphs/quantity_columns.h"
 #include "graphs/record_table.h"
-
-constexpr int selectionColumnCount = 15;
 
 // A cell of the selection table: three characters.
 using SelectionCell = std::array<char, 3>;
@@ -18,9 +17,9 @@ constexpr SelectionCell carriedOverCell{'*', '*', '*'};
 struct CurveSelection {
   // Rows 1 to 10, columns 0 to 15 (row 0 unused). Column 0 holds "***" for a curve carried
   // over from the previous table; columns 1 to 15 are what the screen shows.
-  std::array<std::array<SelectionCell, selectionColumnCount + 1>, curveCount + 1> selectionCells =
+  std::array<std::array<SelectionCell, quantityColumnCount + 1>, curveCount + 1> selectionCells =
       [] {
-        std::array<std::array<SelectionCell, selectionColumnCount + 1>, curveCount + 1> cells;
+        std::array<std::array<SelectionCell, quantityColumnCount + 1>, curveCount + 1> cells;
         for (auto& row : cells) row.fill(blankCell);
         return cells;
       }();
@@ -32,7 +31,7 @@ struct CurveSelection {
   }();
   // Per curve: the column it was given in this visit (0 none). Per column: its owner (0 none).
   std::array<std::int16_t, curveCount + 1> curveColumn{};
-  std::array<std::int16_t, selectionColumnCount + 1> columnCurve{};
+  std::array<std::int16_t, quantityColumnCount + 1> columnCurve{};
 };
 
 struct GraphState {

@@ -1,5 +1,8 @@
 #include "graphs/record_table_view.h"
 
+#include <vector>
+
+#include "graphs/quantity_columns.h"
 #include "graphs/record_table.h"
 #include "graphs/result_file.h"
 #include "platform/code_page_866.h"
@@ -31,14 +34,18 @@ void showRecordTable(Kestrel& k, const ResultHeader& header, const std::string& 
     con.endLine();
   }
 
+  // The chosen columns in screen order, each shown by the slot of its curve.
+  std::vector<int> slots;
+  for (int c = 1; c <= quantityColumnCount; ++c)
+    if (sel.columnCurve[c] != 0) slots.push_back(sel.columnCurve[c]);
+
   std::size_t next = 0;
   int row = 9;
   for (;;) {
     while (row < kPromptRow && next < table.size()) {
       const TableRecord& r = table[next];
       con.writeReal(r.time, 11, 8);
-      for (int c = 1; c <= selectionColumnCount; ++c)
-        if (sel.columnCurve[c] != 0) con.writeReal(r.values[sel.columnCurve[c]], 10, 5);
+      for (const int slot : slots) con.writeReal(r.values[slot], 10, 5);
       con.endLine();
       ++next;
       ++row;

@@ -2,31 +2,12 @@
 
 #include <algorithm>
 
+#include "graphs/quantity_columns.h"
 #include "platform/text_scanner.h"
 
 namespace {
 
 using Step = WalkState::Step;
-
-// The first of the three columns that a quantity code feeds (its "+" column), 0 for none.
-int firstColumnOf(std::uint8_t code) {
-  switch (code) {
-    case '1':
-    case '7':
-      return 1;
-    case '3':
-      return 4;
-    case '4':
-      return 7;
-    case '2':
-    case '5':
-      return 10;
-    case '6':
-      return 13;
-    default:
-      return 0;
-  }
-}
 
 class Walk {
  public:

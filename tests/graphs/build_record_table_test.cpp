@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../tools/make_result_file/result_file_generator.h"
+#include "graphs/quantity_columns.h"
 #include "platform/text_file.h"
 #include "result_fixtures.h"
 #include "shell/kestrel.h"
@@ -294,7 +295,6 @@ struct Walked {
 };
 
 Walked walkWithTextFile(dos::TextFile& f, const CurveSelection& sel) {
-  static const int firstColumn[8] = {0, 1, 10, 4, 7, 10, 13, 1};
   Walked w;
   const auto cutOff = [&] {
     w.incomplete = true;
@@ -324,7 +324,7 @@ Walked walkWithTextFile(dos::TextFile& f, const CurveSelection& sel) {
           if (f.ioResult() != 0) bad = true, badAtEnd = f.eof();
         }
         if (bad) return badAtEnd && f.eof() ? cutOff() : failed(f.lineNumber());
-        for (int i = 0; i < 3; ++i) rec.second[sel.columnCurve[firstColumn[ch - '0'] + i]] = v[i];
+        for (int i = 0; i < 3; ++i) rec.second[sel.columnCurve[firstColumnOf(ch) + i]] = v[i];
         f.skipLine();
         ch = f.readChar();
       }
