@@ -2,12 +2,14 @@
 #include "shell/run_kestrel.h"
 
 int main(int argc, char** argv) {
-  ProgramInfo info{"kestrel",
-                   "post-processor of the convection solver's result files, played from the "
-                   "key script protokol.dem in the current folder",
-                   true,
-                   true,
-                   "Keys, once the key script has ended (window and terminal):",
-                   frontends::kestrelKeys()};
+  const ProgramInfo info{
+      .name = "kestrel",
+      .description =
+          "post-processor of the convection solver's result files, played from the "
+          "key script protokol.dem in the current folder",
+      .keyboardFromStdinWhenHeadless = true,
+      .demonstration = true,
+      .keysTitle = "Keys, once the key script has ended (window and terminal):",
+      .keys = frontends::kestrelKeys()};
   return launch(argc, argv, info, [](dos::Machine& machine) { return runKestrel(machine); });
 }

@@ -7,12 +7,13 @@
 
 int main(int argc, char** argv) {
   const ViewerBuild build = viewerBuild(PLOVER_VARIANT);
-  ProgramInfo info{std::string(build.programName),
-                   "slide viewer of convection studies (slides P11..P78, captions TT1..TT7 in "
-                   "the current folder)",
-                   true,
-                   false,
-                   "Keys:",
-                   frontends::viewerKeys()};
+  const ProgramInfo info{
+      .name = std::string(build.programName),
+      .description =
+          "slide viewer of convection studies (slides P11..P78, captions TT1..TT7 in "
+          "the current folder)",
+      .keyboardFromStdinWhenHeadless = true,
+      .keysTitle = "Keys:",
+      .keys = frontends::viewerKeys()};
   return launch(argc, argv, info, [&](dos::Machine& machine) { return runViewer(machine, build); });
 }

@@ -11,8 +11,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
-#include "frontends/picture_layout.h"
+#include "frontends/key_help.h"
 
 namespace dos {
 class Host;
@@ -21,16 +22,34 @@ class Machine;
 
 namespace frontends {
 
+// One option of a frontend's own (the window's --mute), which its factory lists: the launcher
+// reads it whatever display runs, --help and the manual pages show it, and the frontend finds
+// it in its FrontendSettings.
+struct FrontendOption {
+  std::string_view name{};    // "--scaling"
+  std::string_view values{};  // "auto|whole|fill": it takes one of these; empty: a plain flag
+  std::string_view help{};    // for --help, one sentence (wrapped there)
+  std::string_view manual{};  // for the manual pages, a paragraph of plain text
+};
+
+// An option given on the command line: its name and value ("" for a flag).
+struct GivenOption {
+  std::string name;
+  std::string value;
+  bool operator==(const GivenOption&) const = default;
+};
+
 // What a frontend is told of the program it shows.
 struct FrontendSettings {
-  std::string programName;     // "kestrel", "plover_a": the window title and PrtSc file names
+  std::string programName{};   // "kestrel", "plover_a": the window title and PrtSc file names
   bool demonstration = false;  // a recorded script plays (the window title says so)
   // Headless keyboard: standard input's bytes are the keys (the viewer); else no keys at all.
   bool keysFromStdinWhenHeadless = false;
-  bool mute = false;                // no sound
-  std::string pictureFolder;        // where the window's PrtSc saves; empty: the program's folder
-  bool verbose = false;             // the sound and video libraries' messages on stderr
-  Scaling scaling = Scaling::Auto;  // how the window scales its picture
+  std::string pictureFolder{};  // where the window's PrtSc saves; empty: the program's folder
+  std::vector<GivenOption> options{};  // the frontends' options given, in order
+
+  // The value given last to this option ("" for a flag), or null when it was not given.
+  const std::string* option(std::string_view name) const;
 };
 
 class Frontend {
@@ -63,11 +82,16 @@ struct Started {
 using FrontendStart = Started<Frontend>;
 
 struct FrontendFactory {
-  std::string_view name;  // as --display names it
+  std::string_view name{};  // as --display names it
+  // When it is the default, for --help ("a graphical display is available"); empty: always.
+  std::string_view availableWhen{};
+  std::span<const FrontendOption> options{};  // its own options
+  std::span<const KeyHelp> keys{};            // its own keys, which no program sees
+  std::string_view notes{};                   // a paragraph more for --help, or empty
   // True when the frontend can show anything here (a graphical display, a terminal, ...); the
   // default display is the first factory of the build for which this holds.
-  bool (*available)();
-  FrontendStart (*start)(const FrontendSettings& settings);
+  bool (*available)() = nullptr;
+  FrontendStart (*start)(const FrontendSettings& settings) = nullptr;
 };
 
 // The factory of this name in the list, or null.

@@ -33,7 +33,7 @@ FrontendStart start(const FrontendSettings& settings) {
 }  // namespace
 
 FrontendFactory headlessFrontend() {
-  return {"headless", [] { return true; }, start};
+  return {.name = "headless", .available = [] { return true; }, .start = start};
 }
 
 }  // namespace frontends

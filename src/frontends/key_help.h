@@ -1,5 +1,6 @@
-// The keys of each program and of the displays, kept in one place: --help prints these lists,
-// and the tests hold the README's key table (and any manual page) to them.
+// The keys of each program, kept in one place (each display's own are in its factory):
+// --help prints these lists, and the tests hold the README's key table and the manual pages
+// to them.
 #pragma once
 
 #include <span>
@@ -17,10 +18,6 @@ struct KeyHelp {
 std::span<const KeyHelp> viewerKeys();
 // kestrel's keyboard, once its key script has ended (window and terminal only).
 std::span<const KeyHelp> kestrelKeys();
-// The window's own keys, which no program sees.
-std::span<const KeyHelp> windowKeys();
-// The terminal's own keys.
-std::span<const KeyHelp> terminalKeys();
 
 // A titled list for --help: the title line, then "  keys   meaning" lines in two columns.
 std::string keyListText(std::string_view title, std::span<const KeyHelp> keys);

@@ -59,9 +59,12 @@ unsigned threadsFromEnvironment() {
 Outcome runProgram(const frontends::Options& options, const Folders& folders,
                    const FrontendFactory& factory, const ProgramInfo& info,
                    const std::function<int(dos::Machine&)>& program) {
-  frontends::FrontendStart start = factory.start(
-      {info.name, info.demonstration, info.keyboardFromStdinWhenHeadless,
-       options.mute || options.fast, folders.pictures, options.verbose, options.scaling});
+  frontends::FrontendStart start =
+      factory.start({.programName = info.name,
+                     .demonstration = info.demonstration,
+                     .keysFromStdinWhenHeadless = info.keyboardFromStdinWhenHeadless,
+                     .pictureFolder = folders.pictures,
+                     .options = options.frontendOptions});
   if (!start) return {2, info.name + ": " + start.error, true};
   frontends::Frontend& frontend = *start.started;
 
@@ -130,20 +133,16 @@ Outcome runProgram(const frontends::Options& options, const Folders& folders,
 int launch(int argc, char** argv, const ProgramInfo& info,
            const std::function<int(dos::Machine&)>& program) {
   frontends::occupyClosedStandardDescriptors();
-  const frontends::ParsedOptions parsed = frontends::parseOptions(argc, argv);
+  const std::span<const FrontendFactory> built = frontends::builtFrontends();
+  const frontends::ParsedOptions parsed = frontends::parseOptions(argc, argv, built);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "%s: %s\nTry '%s --help' for the options.\n", info.name.c_str(),
                  parsed.error.c_str(), info.name.c_str());
     return 2;
   }
   const frontends::Options& options = parsed.options;
-  const std::span<const FrontendFactory> built = frontends::builtFrontends();
   if (options.help) {
-    std::fputs(frontends::helpText(info.name, info.description, info.keyboardFromStdinWhenHeadless,
-                                   frontends::findFrontend(built, "window") != nullptr,
-                                   info.demonstration, info.keysTitle, info.keys)
-                   .c_str(),
-               stdout);
+    std::fputs(frontends::helpText(info, built).c_str(), stdout);
     return 0;
   }
   if (options.version) {
@@ -163,10 +162,9 @@ int launch(int argc, char** argv, const ProgramInfo& info,
                                        ? frontends::findFrontend(built, *options.display)
                                        : frontends::defaultFrontend(built);
   if (!factory) {
-    std::fprintf(stderr,
-                 "%s: this build has no %s display; use --display=terminal or "
-                 "--display=headless\n",
-                 info.name.c_str(), options.display ? options.display->c_str() : "default");
+    // --display names only the frontends built, so this is the default, with none available.
+    std::fprintf(stderr, "%s: no display of this build can show anything here\n",
+                 info.name.c_str());
     return 2;
   }
   std::fflush(stdout);

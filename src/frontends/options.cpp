@@ -1,10 +1,15 @@
 #include "frontends/options.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace frontends {
 
 namespace {
+
+// Where the help of an option starts, and how wide the help is.
+constexpr std::size_t kHelpColumn = 21;
+constexpr std::size_t kHelpWidth = 88;
 
 // "--name=value" split at the first "="; hasValue false for a plain "--name".
 struct Argument {
@@ -19,13 +24,82 @@ Argument split(std::string_view arg) {
   return {arg.substr(0, eq), arg.substr(eq + 1), true};
 }
 
-bool isDisplayName(std::string_view name) {
-  return name == "window" || name == "terminal" || name == "headless";
+// "a|b|c" as its parts.
+std::vector<std::string_view> choices(std::string_view values) {
+  std::vector<std::string_view> parts;
+  while (true) {
+    const std::size_t bar = values.find('|');
+    parts.push_back(values.substr(0, bar));
+    if (bar == std::string_view::npos) return parts;
+    values.remove_prefix(bar + 1);
+  }
+}
+
+// "--scaling takes auto, whole or fill (--scaling=whole)", with what was given when it was.
+std::string choiceError(std::string_view name, const std::vector<std::string_view>& parts,
+                        const Argument& a) {
+  std::string text = std::string(name) + " takes ";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) text += i + 1 == parts.size() ? " or " : ", ";
+    text += parts[i];
+  }
+  text += " (" + std::string(name) + "=" + std::string(parts[parts.size() > 1 ? 1 : 0]) + ")";
+  if (a.hasValue) text += ", not '" + std::string(a.value) + "'";
+  return text;
+}
+
+const FrontendOption* findOption(std::span<const FrontendFactory> frontends,
+                                 std::string_view name) {
+  for (const FrontendFactory& factory : frontends)
+    for (const FrontendOption& option : factory.options)
+      if (option.name == name) return &option;
+  return nullptr;
+}
+
+// "  --name=values" and its help beside it, or below it when the name is long.
+std::string optionLines(std::string_view name, std::string_view help) {
+  std::string text = "  " + std::string(name);
+  if (text.size() + 1 < kHelpColumn) {
+    text.append(kHelpColumn - text.size(), ' ');
+    text += wrapped(help, kHelpColumn, kHelpWidth).substr(kHelpColumn);
+  } else {
+    text += "\n" + wrapped(help, kHelpColumn, kHelpWidth);
+  }
+  return text;
+}
+
+std::string displayNames(std::span<const FrontendFactory> frontends) {
+  std::string names;
+  for (const FrontendFactory& factory : frontends) {
+    if (!names.empty()) names += '|';
+    names += factory.name;
+  }
+  return names;
 }
 
 }  // namespace
 
-ParsedOptions parseOptions(const std::vector<std::string>& args) {
+std::string wrapped(std::string_view text, std::size_t indent, std::size_t width) {
+  std::string lines;
+  std::string line(indent, ' ');
+  while (!text.empty()) {
+    const std::size_t space = text.find(' ');
+    const std::string_view word = text.substr(0, space);
+    text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    if (word.empty()) continue;
+    if (line.size() > indent && line.size() + 1 + word.size() > width) {
+      lines += line + "\n";
+      line.assign(indent, ' ');
+    }
+    if (line.size() > indent) line += ' ';
+    line += word;
+  }
+  if (line.size() > indent) lines += line + "\n";
+  return lines;
+}
+
+ParsedOptions parseOptions(const std::vector<std::string>& args,
+                           std::span<const FrontendFactory> frontends) {
   ParsedOptions result;
   Options& o = result.options;
   for (const std::string& text : args) {
@@ -35,42 +109,39 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       flag = &o.fast;
     } else if (a.name == "--no-graphics") {
       flag = &o.noGraphics;
-    } else if (a.name == "--mute") {
-      flag = &o.mute;
     } else if (a.name == "--demo") {
       flag = &o.demo;
-    } else if (a.name == "--verbose") {
-      flag = &o.verbose;
     } else if (a.name == "--help") {
       flag = &o.help;
     } else if (a.name == "--version") {
       flag = &o.version;
     }
-    if (flag) {
+    const FrontendOption* own = flag ? nullptr : findOption(frontends, a.name);
+    if (flag || (own && own->values.empty())) {
       if (a.hasValue) {
         result.error = "option '" + std::string(a.name) + "' takes no value";
         return result;
       }
-      *flag = true;
+      if (flag) {
+        *flag = true;
+      } else {
+        o.frontendOptions.push_back({std::string(a.name), {}});
+      }
+    } else if (own) {
+      const std::vector<std::string_view> parts = choices(own->values);
+      if (!a.hasValue || std::find(parts.begin(), parts.end(), a.value) == parts.end()) {
+        result.error = choiceError(a.name, parts, a);
+        return result;
+      }
+      o.frontendOptions.push_back({std::string(a.name), std::string(a.value)});
     } else if (a.name == "--display") {
-      if (!a.hasValue || !isDisplayName(a.value)) {
-        result.error = "--display takes window, terminal or headless (--display=terminal)";
-        if (a.hasValue) result.error += ", not '" + std::string(a.value) + "'";
+      std::vector<std::string_view> names;
+      for (const FrontendFactory& factory : frontends) names.push_back(factory.name);
+      if (!a.hasValue || !findFrontend(frontends, a.value)) {
+        result.error = names.empty() ? "this build has no display" : choiceError(a.name, names, a);
         return result;
       }
       o.display = std::string(a.value);
-    } else if (a.name == "--scaling") {
-      if (a.hasValue && a.value == "auto") {
-        o.scaling = Scaling::Auto;
-      } else if (a.hasValue && a.value == "whole") {
-        o.scaling = Scaling::Whole;
-      } else if (a.hasValue && a.value == "fill") {
-        o.scaling = Scaling::Fill;
-      } else {
-        result.error = "--scaling takes auto, whole or fill (--scaling=fill)";
-        if (a.hasValue) result.error += ", not '" + std::string(a.value) + "'";
-        return result;
-      }
     } else if (a.name == "--snapshots") {
       if (!a.hasValue || a.value.empty()) {
         result.error = "--snapshots needs a folder: --snapshots=DIR";
@@ -88,55 +159,60 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
   return result;
 }
 
-ParsedOptions parseOptions(int argc, char** argv) {
+ParsedOptions parseOptions(int argc, char** argv, std::span<const FrontendFactory> frontends) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  return parseOptions(args);
+  return parseOptions(args, frontends);
 }
 
-std::string helpText(const std::string& programName, const std::string& description,
-                     bool keysFromStdinWhenHeadless, bool windowBuilt, bool afterScript,
-                     std::string_view keysTitle, std::span<const KeyHelp> keys) {
-  std::string text = "Usage: " + programName + " [OPTION]...\n" + programName + ": " + description +
-                     ".\n\nOptions:\n";
-  text +=
-      "  --display=window|terminal|headless\n"
-      "                     how the screen is shown; default: window when a graphical\n"
-      "                     display is available, else terminal when standard output is a\n"
-      "                     terminal, else headless (nothing shown)\n";
-  if (!windowBuilt) text += "                     (this build has no window display)\n";
+std::string helpText(const ProgramInfo& program, std::span<const FrontendFactory> frontends) {
+  const std::string& name = program.name;
+  std::string text =
+      "Usage: " + name + " [OPTION]...\n" + name + ": " + program.description + ".\n\nOptions:\n";
+  std::string choice = "how the screen is shown; default:";
+  for (std::size_t i = 0; i < frontends.size(); ++i) {
+    const FrontendFactory& factory = frontends[i];
+    choice += i == 0 ? " " : ", else ";
+    choice += factory.name;
+    if (!factory.availableWhen.empty() && i + 1 < frontends.size())
+      choice += " when " + std::string(factory.availableWhen);
+  }
+  text += optionLines("--display=" + displayNames(frontends), choice);
   text +=
       "  --fast             pauses and tones take no real time\n"
       "  --snapshots=DIR    write the screen at every wait into DIR (NNNNN.txt, .attr, .png\n"
       "                     while graphics is shown, events.jsonl); DIR is new, empty or\n"
       "                     an earlier snapshot folder, whose snapshots are replaced\n"
       "  --no-graphics      every graphics start fails, as on a PC without VGA\n"
-      "  --mute             no sound from the window display\n"
       "  --demo             run in the demonstration folder installed with the program\n"
-      "  --scaling=auto|whole|fill\n"
-      "                     the window's picture, keeping 4:3: by a whole multiple where\n"
-      "                     that fills most of the window, else filling it (auto, the\n"
-      "                     default); whole multiples only; or always filling the window\n"
-      "                     (F10 switches)\n"
-      "  --verbose          let the sound and video libraries report on standard error\n"
       "  --help             show this help and exit\n"
       "  --version          show the version and exit\n";
-  if (!keys.empty()) text += "\n" + keyListText(keysTitle, keys);
-  if (windowBuilt) text += "\n" + keyListText("Keys of the window:", windowKeys());
-  text += "\n" + keyListText("Keys of the terminal:", terminalKeys());
-  text +=
-      "\nIn a terminal the graphics screen is a sixel image where the terminal says it shows\n"
-      "them, else block characters (quadrants; sextants where the terminal is known to draw\n"
-      "them); SUITE_TERMINAL_PICTURES=sixel, =sextants, =quadrants or =blocks (half blocks)\n"
-      "decides.\n"
-      "Large result files are read on every core; SUITE_THREADS=N sets how many threads.\n";
+  for (const FrontendFactory& factory : frontends) {
+    if (factory.options.empty()) continue;
+    text += "\nOptions of the " + std::string(factory.name) + ":\n";
+    for (const FrontendOption& option : factory.options) {
+      std::string shown(option.name);
+      if (!option.values.empty()) shown += "=" + std::string(option.values);
+      text += optionLines(shown, option.help);
+    }
+  }
+  if (!program.keys.empty()) text += "\n" + keyListText(program.keysTitle, program.keys);
+  for (const FrontendFactory& factory : frontends)
+    if (!factory.keys.empty())
+      text += "\n" + keyListText("Keys of the " + std::string(factory.name) + ":", factory.keys);
+  std::string notes;
+  for (const FrontendFactory& factory : frontends)
+    if (!factory.notes.empty()) notes += wrapped(factory.notes, 0, kHelpWidth);
+  text += "\n" + notes +
+          "Large result files are read on every core; SUITE_THREADS=N sets how many threads.\n";
+  const bool afterScript = program.demonstration;
   if (afterScript) {
     text +=
         "\nOnce the key script is used up, the keyboard takes over: a key is a key press, and\n"
         "a number or a text is a line typed and ended with Enter (Backspace edits; several\n"
         "numbers may stand on one line).\n";
   }
-  if (keysFromStdinWhenHeadless) {
+  if (program.keyboardFromStdinWhenHeadless) {
     text += afterScript ? "Headless, those keys are read from standard input"
                         : "\nHeadless, the keys are read from standard input";
     text +=

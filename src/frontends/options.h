@@ -1,14 +1,14 @@
-// The command-line options shared by every program.
+// The command-line options: the programs' own, shared by every program, and those of the
+// frontends the build has, which their factories list.
 #pragma once
 
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "frontends/key_help.h"
-#include "frontends/picture_layout.h"
+#include "frontends/frontend.h"
+#include "frontends/program_info.h"
 
 namespace frontends {
 
@@ -17,12 +17,10 @@ struct Options {
   bool fast = false;                   // virtual clock
   std::string snapshotDir;             // empty: no snapshots
   bool noGraphics = false;             // every InitGraph fails with -2
-  bool mute = false;                   // no sound from the window
   bool demo = false;                   // run in the demonstration folder found beside the program
-  bool verbose = false;                // messages of the sound and video libraries on stderr
-  Scaling scaling = Scaling::Auto;
   bool help = false;
   bool version = false;
+  std::vector<GivenOption> frontendOptions;  // the frontends' own, in the order given
 };
 
 struct ParsedOptions {
@@ -30,15 +28,16 @@ struct ParsedOptions {
   std::string error;  // empty when the command line was good
 };
 
-// Parses argv[1..argc-1]. A later option overrides an earlier one of its kind.
-ParsedOptions parseOptions(const std::vector<std::string>& args);
-ParsedOptions parseOptions(int argc, char** argv);
+// Parses argv[1..argc-1] with these frontends' names and options. A later option overrides an
+// earlier one of its kind.
+ParsedOptions parseOptions(const std::vector<std::string>& args,
+                           std::span<const FrontendFactory> frontends);
+ParsedOptions parseOptions(int argc, char** argv, std::span<const FrontendFactory> frontends);
 
-// The --help text: the options, the program's keys under keysTitle, the window's (when this
-// build has it) and the terminal's keys. afterScript: the keyboard is read only once the key
-// script is used up.
-std::string helpText(const std::string& programName, const std::string& description,
-                     bool keysFromStdinWhenHeadless, bool windowBuilt, bool afterScript = false,
-                     std::string_view keysTitle = {}, std::span<const KeyHelp> keys = {});
+// The --help text: the options, the program's keys, each frontend's options and keys.
+std::string helpText(const ProgramInfo& program, std::span<const FrontendFactory> frontends);
+
+// A paragraph broken into lines of at most width columns, each started with indent spaces.
+std::string wrapped(std::string_view text, std::size_t indent, std::size_t width);
 
 }  // namespace frontends

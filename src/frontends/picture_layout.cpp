@@ -31,6 +31,12 @@ const char* scalingName(Scaling scaling) {
   return "auto";
 }
 
+Scaling scalingNamed(std::string_view name) {
+  for (const Scaling scaling : {Scaling::Whole, Scaling::Fill})
+    if (name == scalingName(scaling)) return scaling;
+  return Scaling::Auto;
+}
+
 Scaling nextScaling(Scaling scaling) {
   switch (scaling) {
     case Scaling::Auto:

@@ -4,6 +4,8 @@
 // then smoothed down), so no pixel is blurred across more than one output pixel.
 #pragma once
 
+#include <string_view>
+
 namespace frontends {
 
 // The monitor at scale 1: the graphics screen fills it pixel for pixel, the 640 x 400 text
@@ -18,6 +20,8 @@ enum class Scaling { Auto, Whole, Fill };
 
 // "auto", "whole", "fill": as options and titles name them.
 const char* scalingName(Scaling scaling);
+// The scaling of that name; Auto for any other.
+Scaling scalingNamed(std::string_view name);
 // The choice after this one, in the order above (F10 in the window).
 Scaling nextScaling(Scaling scaling);
 

@@ -14,6 +14,12 @@ namespace frontends {
 
 namespace {
 
+constexpr KeyHelp kKeys[] = {
+    {"Ctrl+C", "end the program at once (exit status 130)"},
+    {"Ctrl+\\", "end the program at once (exit status 131)"},
+    {"Ctrl+Z", "suspend the program; fg brings it back and draws the screen again"},
+};
+
 class TerminalFrontend : public Frontend {
  public:
   explicit TerminalFrontend(bool demonstration)
@@ -47,7 +53,16 @@ FrontendStart start(const FrontendSettings& settings) {
 }  // namespace
 
 FrontendFactory terminalFrontend() {
-  return {"terminal", [] { return ::isatty(STDOUT_FILENO) == 1; }, start};
+  return {.name = "terminal",
+          .availableWhen = "standard output is a terminal",
+          .keys = kKeys,
+          .notes =
+              "In a terminal the graphics screen is a sixel image where the terminal says it "
+              "shows them, else block characters (quadrants; sextants where the terminal is "
+              "known to draw them); SUITE_TERMINAL_PICTURES=sixel, =sextants, =quadrants or "
+              "=blocks (half blocks) decides.",
+          .available = [] { return ::isatty(STDOUT_FILENO) == 1; },
+          .start = start};
 }
 
 }  // namespace frontends

@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "frontends/built_frontends.h"
 #include "frontends/launch_helpers.h"
 
 namespace {
@@ -42,6 +44,14 @@ bool listed(const std::string& help, const KeyHelp& key) {
   return false;
 }
 
+// The keys of each display the programs have (the tests' build adds the probe).
+std::vector<std::span<const KeyHelp>> displayKeys() {
+  std::vector<std::span<const KeyHelp>> lists;
+  for (const frontends::FrontendFactory& factory : frontends::builtFrontends())
+    if (factory.name != "probe") lists.push_back(factory.keys);
+  return lists;
+}
+
 TEST(KeyHelp, EveryProgramsHelpListsItsKeysAndTheDisplays) {
   const struct {
     const char* program;
@@ -50,13 +60,11 @@ TEST(KeyHelp, EveryProgramsHelpListsItsKeysAndTheDisplays) {
                {PLOVER_A_PROGRAM, frontends::viewerKeys()}};
   for (const auto& c : cases) {
     const std::string help = output(std::string(c.program) + " --help");
-    for (const auto& list : {c.own, frontends::terminalKeys()})
+    std::vector<std::span<const KeyHelp>> lists = displayKeys();
+    lists.push_back(c.own);
+    for (const auto& list : lists)
       for (const KeyHelp& key : list)
         EXPECT_TRUE(listed(help, key)) << c.program << ": " << key.keys;
-#ifdef SUITE_HAVE_SDL2
-    for (const KeyHelp& key : frontends::windowKeys())
-      EXPECT_TRUE(listed(help, key)) << c.program << ": " << key.keys;
-#endif
   }
 }
 
@@ -69,15 +77,15 @@ TEST(KeyHelp, TheManualPagesNameEveryKey) {
   const struct {
     const char* page;
     std::span<const KeyHelp> own;
-  } cases[] = {{"kestrel.1.in", frontends::kestrelKeys()},
-               {"plover.1.in", frontends::viewerKeys()}};
+  } cases[] = {{"kestrel.1", frontends::kestrelKeys()}, {"plover_a.1", frontends::viewerKeys()}};
   for (const auto& c : cases) {
-    const std::string page =
-        lower(frontends_test::readFile(fs::path(SUITE_SOURCE_DIR) / "man" / c.page));
+    const std::string page = lower(frontends_test::readFile(fs::path(SUITE_MAN_DIR) / c.page));
     const std::size_t start = page.find(".sh keys");
     ASSERT_NE(start, std::string::npos) << c.page << " has no KEYS section";
     const std::string keys = page.substr(start, page.find(".sh ", start + 1) - start);
-    for (const auto& list : {c.own, frontends::windowKeys(), frontends::terminalKeys()})
+    std::vector<std::span<const KeyHelp>> lists = displayKeys();
+    lists.push_back(c.own);
+    for (const auto& list : lists)
       for (const KeyHelp& key : list) {
         std::string_view names = key.keys;
         while (!names.empty()) {
@@ -93,8 +101,10 @@ TEST(KeyHelp, TheManualPagesNameEveryKey) {
 TEST(KeyHelp, TheReadmesKeyTableHasEveryKey) {
   const std::string readme = frontends_test::readFile(fs::path(SUITE_SOURCE_DIR) / "README.md");
   ASSERT_FALSE(readme.empty());
-  for (const auto& list : {frontends::viewerKeys(), frontends::kestrelKeys(),
-                           frontends::windowKeys(), frontends::terminalKeys()})
+  std::vector<std::span<const KeyHelp>> lists = displayKeys();
+  lists.push_back(frontends::viewerKeys());
+  lists.push_back(frontends::kestrelKeys());
+  for (const auto& list : lists)
     for (const KeyHelp& key : list) {
       const std::string row =
           "| " + std::string(key.keys) + " | " + std::string(key.meaning) + " |";

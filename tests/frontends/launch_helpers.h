@@ -19,7 +19,10 @@ inline int launchWith(std::vector<std::string> args,
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  const ProgramInfo info{"kestrel", "a test program", keysFromStdin, false, "Keys:", {}};
+  const ProgramInfo info{.name = "kestrel",
+                         .description = "a test program",
+                         .keyboardFromStdinWhenHeadless = keysFromStdin,
+                         .keysTitle = "Keys:"};
   return launch(static_cast<int>(args.size()), argv.data(), info, program);
 }
 

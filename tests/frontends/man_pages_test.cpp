@@ -58,11 +58,11 @@ TEST(ManPages, EveryOptionOfTheHelpIsInTheSynopsisAndUnderOptions) {
   const struct {
     const char* program;
     const char* page;
-  } cases[] = {{KESTREL_PROGRAM, "kestrel.1.in"}, {PLOVER_A_PROGRAM, "plover.1.in"}};
+  } cases[] = {{KESTREL_PROGRAM, "kestrel.1"}, {PLOVER_A_PROGRAM, "plover_a.1"}};
   for (const auto& c : cases) {
     const std::set<std::string> options = helpOptions(c.program);
     ASSERT_GT(options.size(), 5u) << c.program << " --help";
-    const std::string page = frontends_test::readFile(fs::path(SUITE_SOURCE_DIR) / "man" / c.page);
+    const std::string page = frontends_test::readFile(fs::path(SUITE_MAN_DIR) / c.page);
     const std::string synopsis = section(page, "SYNOPSIS");
     const std::string described = section(page, "OPTIONS");
     ASSERT_FALSE(synopsis.empty() || described.empty()) << c.page;

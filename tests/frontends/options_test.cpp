@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frontends/built_frontends.h"
 #include "frontends/frontend.h"
 #include "frontends/launch_helpers.h"
 #include "platform/dos_path.h"
@@ -11,73 +12,94 @@
 
 namespace {
 
+using frontends::FrontendFactory;
+using frontends::GivenOption;
 using frontends::parseOptions;
+
+frontends::FrontendStart noStart(const frontends::FrontendSettings&) {
+  return frontends::FrontendStart::failed("not in this test");
+}
+
+// Two displays of a build, one with options of its own.
+constexpr frontends::FrontendOption kScreenOptions[] = {
+    {.name = "--mute", .help = "quiet"},
+    {.name = "--scaling", .values = "auto|whole|fill", .help = "how"},
+};
+const FrontendFactory kDisplays[] = {
+    {.name = "screen",
+     .options = kScreenOptions,
+     .available = [] { return true; },
+     .start = noStart},
+    {.name = "headless", .available = [] { return true; }, .start = noStart},
+};
 
 TEST(Options, ReadsEveryOption) {
   const auto parsed =
-      parseOptions({"--display=terminal", "--fast", "--snapshots=out/a=b", "--no-graphics",
-                    "--mute", "--demo", "--display=headless", "--verbose", "--scaling=fill"});
+      parseOptions({"--display=screen", "--fast", "--snapshots=out/a=b", "--no-graphics", "--mute",
+                    "--demo", "--display=headless", "--scaling=fill", "--scaling=whole"},
+                   kDisplays);
   ASSERT_EQ(parsed.error, "");
   const auto& o = parsed.options;
   EXPECT_EQ(o.display, "headless");  // the later one counts
   EXPECT_TRUE(o.fast);
   EXPECT_EQ(o.snapshotDir, "out/a=b");
   EXPECT_TRUE(o.noGraphics);
-  EXPECT_TRUE(o.mute);
   EXPECT_TRUE(o.demo);
-  EXPECT_TRUE(o.verbose);
-  EXPECT_EQ(o.scaling, frontends::Scaling::Fill);
   EXPECT_FALSE(o.help);
   EXPECT_FALSE(o.version);
+  // The frontends' own, in order: the frontend takes the last of each.
+  const std::vector<GivenOption> own = {
+      {"--mute", ""}, {"--scaling", "fill"}, {"--scaling", "whole"}};
+  EXPECT_EQ(o.frontendOptions, own);
+  const frontends::FrontendSettings settings{.options = own};
+  ASSERT_NE(settings.option("--scaling"), nullptr);
+  EXPECT_EQ(*settings.option("--scaling"), "whole");
+  EXPECT_EQ(settings.option("--verbose"), nullptr);
 
-  const auto none = parseOptions(std::vector<std::string>{});
+  const auto none = parseOptions(std::vector<std::string>{}, kDisplays);
   EXPECT_EQ(none.error, "");
   EXPECT_FALSE(none.options.display.has_value());
   EXPECT_TRUE(none.options.snapshotDir.empty());
-  EXPECT_FALSE(none.options.verbose);
-  EXPECT_EQ(none.options.scaling, frontends::Scaling::Auto);
-  EXPECT_TRUE(parseOptions({"--help"}).options.help);
-  EXPECT_TRUE(parseOptions({"--version"}).options.version);
+  EXPECT_TRUE(none.options.frontendOptions.empty());
+  EXPECT_TRUE(parseOptions({"--help"}, kDisplays).options.help);
+  EXPECT_TRUE(parseOptions({"--version"}, kDisplays).options.version);
 }
 
 TEST(Options, BadOptionsAreRefusedWithAReason) {
   const struct {
     std::vector<std::string> args;
-    const char* errorPart;
+    const char* error;
   } cases[] = {
       {{"--bogus"}, "unknown option '--bogus'"},
       {{"-f"}, "unknown option '-f'"},
-      {{"protokol.dem"}, "unexpected argument 'protokol.dem'"},
-      {{"--display=tv"}, "not 'tv'"},
-      {{"--display"}, "--display takes window, terminal or headless"},
-      {{"--display="}, "--display takes"},
-      {{"--snapshots"}, "--snapshots needs a folder"},
-      {{"--snapshots="}, "--snapshots needs a folder"},
-      {{"--fast=yes"}, "'--fast' takes no value"},
-      {{"--fast", "--mute=1"}, "'--mute' takes no value"},
-      {{"--demo=demo"}, "'--demo' takes no value"},
-      {{"--scaling"}, "--scaling takes auto, whole or fill"},
-      {{"--scaling=big"}, "not 'big'"},
+      {{"protokol.dem"}, "unexpected argument 'protokol.dem' (the program takes options only)"},
+      {{"--display=tv"}, "--display takes screen or headless (--display=headless), not 'tv'"},
+      {{"--display"}, "--display takes screen or headless (--display=headless)"},
+      {{"--display="}, "--display takes screen or headless (--display=headless), not ''"},
+      {{"--snapshots"}, "--snapshots needs a folder: --snapshots=DIR"},
+      {{"--snapshots="}, "--snapshots needs a folder: --snapshots=DIR"},
+      {{"--fast=yes"}, "option '--fast' takes no value"},
+      {{"--fast", "--mute=1"}, "option '--mute' takes no value"},
+      {{"--demo=demo"}, "option '--demo' takes no value"},
+      {{"--scaling"}, "--scaling takes auto, whole or fill (--scaling=whole)"},
+      {{"--scaling=big"}, "--scaling takes auto, whole or fill (--scaling=whole), not 'big'"},
+      {{"--verbose"}, "unknown option '--verbose'"},  // no display of this build has it
   };
-  for (const auto& c : cases) {
-    const auto parsed = parseOptions(c.args);
-    EXPECT_NE(parsed.error.find(c.errorPart), std::string::npos)
-        << c.args.front() << " gave: " << parsed.error;
-  }
+  for (const auto& c : cases)
+    EXPECT_EQ(parseOptions(c.args, kDisplays).error, c.error) << c.args.back();
 }
 
 // What the desktop's frontends find here, for the factories below.
 bool graphicalDisplay = false;
 bool stdoutIsTerminal = false;
 
-frontends::FrontendStart noStart(const frontends::FrontendSettings&) {
-  return frontends::FrontendStart::failed("not in this test");
-}
-
 TEST(Options, DefaultDisplayPrefersWindowThenTerminal) {
-  const frontends::FrontendFactory window{"window", [] { return graphicalDisplay; }, noStart};
-  const frontends::FrontendFactory terminal{"terminal", [] { return stdoutIsTerminal; }, noStart};
-  const frontends::FrontendFactory headless{"headless", [] { return true; }, noStart};
+  const FrontendFactory window{
+      .name = "window", .available = [] { return graphicalDisplay; }, .start = noStart};
+  const FrontendFactory terminal{
+      .name = "terminal", .available = [] { return stdoutIsTerminal; }, .start = noStart};
+  const FrontendFactory headless{
+      .name = "headless", .available = [] { return true; }, .start = noStart};
   const struct {
     bool windowBuilt, graphical, terminal;
     const char* expected;
@@ -90,14 +112,41 @@ TEST(Options, DefaultDisplayPrefersWindowThenTerminal) {
   for (const auto& c : cases) {
     graphicalDisplay = c.graphical;
     stdoutIsTerminal = c.terminal;
-    std::vector<frontends::FrontendFactory> built;
+    std::vector<FrontendFactory> built;
     if (c.windowBuilt) built.push_back(window);
     built.push_back(terminal);
     built.push_back(headless);
-    const frontends::FrontendFactory* chosen = frontends::defaultFrontend(built);
+    const FrontendFactory* chosen = frontends::defaultFrontend(built);
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->name, c.expected) << c.windowBuilt << c.graphical << c.terminal;
   }
+}
+
+// The probe is a frontend of the tests' build alone, added as any new frontend is: --display
+// chooses it, its options reach it, and --help lists them with its keys.
+TEST(Options, AFrontendAddedToTheBuildIsChosenAndGetsItsOwnOptions) {
+  auto program = [](dos::Machine&) { return 0; };
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(
+      frontends_test::launchWith({"--display=probe", "--probe-shade=dark", "--fast"}, program), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "probe shows kestrel in the dark shade\nprobe finished\n");
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(frontends_test::launchWith({"--display=probe", "--probe-shade=grey"}, program), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "kestrel: --probe-shade takes light or dark (--probe-shade=dark), not 'grey'\n"
+            "Try 'kestrel --help' for the options.\n");
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(frontends_test::launchWith({"--help"}, program), 0);
+  const std::string help = testing::internal::GetCapturedStdout();
+  for (const char* part :
+       {"|headless|probe\n", "else headless, else probe\n",
+        "\nOptions of the probe:\n  --probe-shade=light|dark\n"
+        "                     the shade the probe says it shows\n",
+        "\nKeys of the probe:\n  F8  the probe's own key\n", "\nThe probe shows nothing.\n"})
+    EXPECT_NE(help.find(part), std::string::npos) << part << " not in:\n" << help;
 }
 
 TEST(Options, LaunchEndsWithStatusTwoOnABadOptionWithoutRunning) {
@@ -111,11 +160,11 @@ TEST(Options, LaunchEndsWithStatusTwoOnABadOptionWithoutRunning) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err, "kestrel: unknown option '--colour'\nTry 'kestrel --help' for the options.\n");
 
-#ifndef SUITE_HAVE_SDL2
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(frontends_test::launchWith({"--display=window"}, program), 2);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("no window display"), std::string::npos);
-#endif
+  if (!frontends::findFrontend(frontends::builtFrontends(), "window")) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(frontends_test::launchWith({"--display=window"}, program), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not 'window'"), std::string::npos);
+  }
   EXPECT_FALSE(ran);
 }
 
@@ -144,10 +193,9 @@ TEST(Options, HelpAndVersionPrintAndEndWithZero) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(frontends_test::launchWith({"--help"}, program, true), 0);
   const std::string help = testing::internal::GetCapturedStdout();
-  for (const char* part :
-       {"Usage: kestrel [OPTION]...", "--display=window|terminal|headless", "--fast",
-        "--snapshots=DIR", "--no-graphics", "--mute", "--scaling=auto|whole|fill", "--verbose",
-        "--version", "byte 0 followed by its code", "Ctrl+C"})
+  for (const char* part : {"Usage: kestrel [OPTION]...", "--display=", "|terminal|headless",
+                           "--fast", "--snapshots=DIR", "--no-graphics", "--version",
+                           "byte 0 followed by its code", "Keys of the terminal:", "Ctrl+C"})
     EXPECT_NE(help.find(part), std::string::npos) << part;
 
   testing::internal::CaptureStdout();

@@ -42,7 +42,7 @@ TEST(Soak, DISABLED_DemoPlayedManyTimesInOneProcess) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  const ProgramInfo info{"kestrel", "soak", false, false, "Keys:", {}};
+  const ProgramInfo info{.name = "kestrel", .description = "soak", .keysTitle = "Keys:"};
 
   long rssAfterWarmUp = 0, fdsAfterFirst = 0;
   std::printf("%8s %12s %8s\n", "run", "RSS (KiB)", "open fds");

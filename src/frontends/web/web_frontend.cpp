@@ -32,7 +32,7 @@ FrontendStart start(const FrontendSettings& settings) {
 }  // namespace
 
 FrontendFactory webFrontend() {
-  return {"web", [] { return true; }, start};
+  return {.name = "web", .available = [] { return true; }, .start = start};
 }
 
 }  // namespace frontends
