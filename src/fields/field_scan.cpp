@@ -14,10 +14,6 @@
 
 namespace {
 
-// The first stretch is walked on this thread (blocks often follow each other closely);
-// what lies beyond it, in chunks at the same time when it is long.
-constexpr std::size_t kFirstStretch = 1u << 20;
-
 class FieldScan {
  public:
   // The chunk reader's grammar.
@@ -37,17 +33,20 @@ class FieldScan {
     const std::uint8_t* const end = begin_ + rest.size();
     dos::ChunkReader<FieldScan> reader(*this, FieldWalkState{}, v_.file.lineNumber());
 
-    // The first stretch, up to a line end.
+    // The first stretch is walked on this thread, up to a line end (blocks often follow each
+    // other closely); what lies beyond it, in chunks at the same time when it is long.
+    const dos::ChunkLimits& limits = v_.k.machine.chunkLimits;
+    const std::size_t first = limits.firstStretch;
     const std::uint8_t* cut = end;
-    if (rest.size() > kFirstStretch + kFirstStretch / 2) {
-      const auto* lf = static_cast<const std::uint8_t*>(
-          std::memchr(begin_ + kFirstStretch, '\n', rest.size() - kFirstStretch));
+    if (rest.size() > first + first / 2) {
+      const auto* lf =
+          static_cast<const std::uint8_t*>(std::memchr(begin_ + first, '\n', rest.size() - first));
       if (lf && lf + 1 < end) cut = lf + 1;
     }
     ended(reader.read(begin_, cut, cut == end, afterCr, {}), reader.line);
     if (!stopped_ && cut < end) {
       const dos::ChunkPlan plan =
-          dos::planChunks(static_cast<std::size_t>(end - cut), v_.k.machine.threads());
+          dos::planChunks(static_cast<std::size_t>(end - cut), v_.k.machine.threads(), limits);
       ended(reader.read(cut, end, true, false, plan), reader.line);
     }
     finish();

@@ -246,8 +246,8 @@ class BodyRead {
         reader_(grammar_, WalkState{}, firstLine) {}
 
   bool mapped(const std::uint8_t* begin, const std::uint8_t* end, bool afterCr) {
-    const dos::ChunkPlan plan =
-        dos::planChunks(static_cast<std::size_t>(end - begin), k_.machine.threads());
+    const dos::ChunkPlan plan = dos::planChunks(static_cast<std::size_t>(end - begin),
+                                                k_.machine.threads(), k_.machine.chunkLimits);
     ended(reader_.read(begin, end, true, afterCr, plan));
     return outcome();
   }

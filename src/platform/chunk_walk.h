@@ -7,7 +7,7 @@
 // stands at near the chunk's start; a walk from another state (a guessing walk) stops at the
 // first line start where the main walk stood too: from there on both are the same machine in
 // the same state over the same bytes, and the rest of the chunk is the main walk's. A guessing
-// walk that has not met the main walk within kMeetWithin bytes gives up (it may never meet it:
+// walk that has not met the main walk within meetWithin bytes gives up (it may never meet it:
 // it can pass over every record start in step with it).
 //
 // On the calling thread the chunks are handed back in order. The state the previous chunk
@@ -31,9 +31,6 @@
 
 namespace dos {
 
-// How far into a chunk a guessing walk looks for the main walk.
-constexpr std::uint64_t kMeetWithin = 8 * 1024;
-
 // What every walk of a chunk keeps beside its grammar's results.
 struct ChunkWalk {
   enum class Role : std::uint8_t {
@@ -48,10 +45,12 @@ struct ChunkWalk {
   std::vector<std::uint64_t> lineStarts;  // Main: offsets in the chunk, in order
   bool joined = false;                    // Guess: met the main walk
   std::uint64_t joinedAt = 0;             // Guess: the offset in the chunk where it met it
-  bool gaveUp = false;                    // Guess: had not met it within kMeetWithin
+  bool gaveUp = false;                    // Guess: had not met it within meetWithin
 
-  // Before a walk: counting from line firstLine, in this role (Guess: against main).
-  void begin(std::uint64_t first, Role r, const ChunkWalk* m = nullptr) {
+  // Before a walk: counting from line firstLine, in this role (Guess: against main, which
+  // keeps its line starts within meetWithin of the chunk's start).
+  void begin(std::uint64_t first, Role r, const ChunkWalk* m = nullptr,
+             std::uint64_t meetWithin = 0) {
     firstLine = first;
     lineEnds = 0;
     endsWithCr = false;
@@ -61,17 +60,18 @@ struct ChunkWalk {
     gaveUp = false;
     role_ = r;
     main_ = m;
+    meetWithin_ = meetWithin;
   }
 
   // At a line start `offset` bytes into the chunk: true when the walk stops here (a guess
   // that met the main walk or gave up). May throw std::bad_alloc (Main).
   bool atLineStart(std::uint64_t offset) {
     if (role_ == Role::Main) {
-      if (offset <= kMeetWithin) lineStarts.push_back(offset);
+      if (offset <= meetWithin_) lineStarts.push_back(offset);
       return false;
     }
     if (role_ != Role::Guess) return false;
-    if (offset > kMeetWithin) {
+    if (offset > meetWithin_) {
       gaveUp = true;
       return true;
     }
@@ -87,6 +87,7 @@ struct ChunkWalk {
  private:
   Role role_ = Role::Alone;
   const ChunkWalk* main_ = nullptr;
+  std::uint64_t meetWithin_ = 0;
 };
 
 // A chunk's walk from its true state, handed back in order.
@@ -135,6 +136,7 @@ class ChunkReader {
     final_ = final;
     afterCr_ = afterCr;
     begin_ = begin;
+    meetWithin_ = plan.meetWithin;
     end_ = ChunkReadEnd::Read;
     if (plan.chunkBytes == 0) {
       ends_.assign(1, end);
@@ -178,7 +180,8 @@ class ChunkReader {
       w.fileChanged = !readMapped([&] {
         const auto states = Grammar::startStates();
         for (std::size_t s = 0; s < kStarts; ++s) {
-          w.from[s].begin(0, s == 0 ? ChunkWalk::Role::Main : ChunkWalk::Role::Guess, &w.from[0]);
+          w.from[s].begin(0, s == 0 ? ChunkWalk::Role::Main : ChunkWalk::Role::Guess, &w.from[0],
+                          meetWithin_);
           grammar_.walk(chunkBegin(i), ends_[i], isFinal(i), false, states[s], w.from[s]);
         }
       });
@@ -227,6 +230,7 @@ class ChunkReader {
   bool final_ = false;
   bool afterCr_ = false;
   bool parallel_ = false;
+  std::uint64_t meetWithin_ = 0;
   std::vector<Walks> walks_;
   ChunkReadEnd end_ = ChunkReadEnd::Read;
 };

@@ -12,7 +12,8 @@ Machine::Machine(const MachineOptions& options, Host& host)
       graphics(options.graphicsHardware),
       clock(options.virtualClock, host, observers_),
       keyboard(host, [this] { waitBegins(WaitKind::Keyboard); }),
-      files(options.currentDirectory) {
+      files(options.currentDirectory),
+      chunkLimits(options.chunkLimits) {
   console.onBell([this] { clock.bell(); });
 }
 

@@ -14,6 +14,7 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/machine_observer.h"
+#include "platform/parallel_chunks.h"
 #include "platform/text_file.h"
 #include "platform/word_file.h"
 
@@ -25,6 +26,7 @@ struct MachineOptions {
   std::string currentDirectory = ".";
   // Threads that read large files in chunks at the same time; 0: one per core.
   unsigned threads = 0;
+  ChunkLimits chunkLimits;  // when a read is chunked, and how
 };
 
 class Machine {
@@ -57,6 +59,8 @@ class Machine {
   Clock clock;
   Keyboard keyboard;
   FileSystem files;
+  // When a long read is chunked, and how (tests lower the limits to reach the chunked path).
+  ChunkLimits chunkLimits;
 };
 
 }  // namespace dos

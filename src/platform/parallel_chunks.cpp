@@ -4,19 +4,21 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 
 namespace dos {
 
-ChunkPlan planChunks(std::size_t bytes, unsigned machineThreads) {
-  constexpr std::size_t kChunkBytes = 2u << 20;
-  constexpr std::size_t kSmallestChunk = 16u << 10;
-  constexpr std::size_t kParallelBytes = 128u << 10;
+ChunkPlan planChunks(std::size_t bytes, unsigned machineThreads, const ChunkLimits& limits) {
   ChunkPlan plan;
-  plan.threads = bytes < kParallelBytes ? 1 : machineThreads;
-  plan.chunkBytes = plan.threads > 1 ? std::clamp<std::size_t>(bytes / (8 * plan.threads),
-                                                               kSmallestChunk, kChunkBytes)
-                                     : kChunkBytes;
+  plan.threads = bytes < limits.parallelFrom ? 1 : std::max(1u, machineThreads);
+  plan.chunkBytes = plan.threads > 1 ? std::clamp<std::size_t>(
+                                           bytes / (8 * plan.threads), limits.smallestChunk,
+                                           std::max(limits.smallestChunk, limits.largestChunk))
+                                     : limits.largestChunk;
+  plan.chunkBytes = std::max<std::size_t>(plan.chunkBytes, 1);
+  plan.meetWithin = limits.meetWithin;
   return plan;
 }
 
@@ -106,7 +108,15 @@ void workInChunks(std::size_t count, unsigned threads, std::size_t ahead,
       changed.notify_all();
     }
   } stopAtEnd{m, changed, stop};
-  for (unsigned t = 1; t < threads && t < count; ++t) pool.threads.emplace_back(worker);
+  // A thread that cannot be started (no memory for its stack, a process limit) is no
+  // failure: the chunks are worked on by the threads that started, the calling thread alone
+  // if need be.
+  try {
+    pool.threads.reserve(std::min<std::size_t>(threads, count));
+    for (unsigned t = 1; t < threads && t < count; ++t) pool.threads.emplace_back(worker);
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
   for (std::size_t i = 0; i < count; ++i) {
     std::unique_lock lock(m);
     while (!done[i]) {

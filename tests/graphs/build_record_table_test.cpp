@@ -398,12 +398,15 @@ std::string randomBody(std::mt19937& rng, int records, bool withErrors) {
 }
 
 // Builds the table from body (way: the threads; 0: a pipe that cannot be mapped, read in
-// blocks as it comes; onDisk: a file that is mapped, else bytes in memory) and holds it to
-// the reads one by one; the reference's outcome into expected.
+// blocks as it comes; onDisk: a file that is mapped, else bytes in memory; smallChunks: in
+// chunks of a few lines whatever its size) and holds it to the reads one by one; the
+// reference's outcome into expected.
 void expectTheTableOfTheReadsOneByOne(const std::string& body, unsigned way, bool onDisk,
-                                      const std::string& name, Walked& expected) {
+                                      const std::string& name, Walked& expected,
+                                      bool smallChunks = false) {
   const unsigned threads = way == 0 ? 1 : way;
   TableRun run(threads);
+  if (smallChunks) run.tm.machine.chunkLimits = {0, 200, 4096, 300};
   const std::pair<int, int> owners[] = {{1, 1},  {2, 3},  {3, 5},  {4, 8},
                                         {5, 10}, {6, 12}, {7, 13}, {8, 15}};
   for (const auto& [r, c] : owners) run.own(r, c);
@@ -463,6 +466,9 @@ TEST(RecordTableBuild, FastReaderGivesTheTableOfTheReadsOneByOne) {
       if (way == 1) ++(expected.ok ? built : refused);
       cut += expected.ok && expected.incomplete && way == 1;
     }
+    Walked expected;
+    expectTheTableOfTheReadsOneByOne(
+        body, 3, big, "trial " + std::to_string(trial) + ", small chunks", expected, true);
   }
   EXPECT_GT(built, 30);  // the bodies exercise every outcome
   EXPECT_GT(refused, 5);

@@ -54,9 +54,15 @@ struct RecordingPage : frontends::web::WebPage {
   std::vector<std::string> log;
 };
 
+dos::MachineOptions webOptions(bool virtualClock) {
+  dos::MachineOptions o;
+  o.virtualClock = virtualClock;
+  return o;
+}
+
 struct WebRun {
   explicit WebRun(bool demonstration, bool virtualClock = true)
-      : display(page, {"kestrel", demonstration}), machine({virtualClock, true, "."}, display) {
+      : display(page, {"kestrel", demonstration}), machine(webOptions(virtualClock), display) {
     page.display = &display;
     machine.addObserver(&display);
     display.attach(machine);
