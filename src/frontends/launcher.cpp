@@ -38,11 +38,29 @@ struct Folders {
   std::string pictures;
 };
 
-// One line for a person: the file, where it was looked for, and what to do.
-std::string missingFileAdvice(const std::string& program, const dos::RunTimeStop::MissingFile& m,
-                              bool demo) {
-  std::string line =
-      program + ": " + printableName(m.name) + " is missing in " + printableName(m.folder) + "; ";
+// One line for a person: the file, where it was looked for, what is wrong with it, and what
+// to do.
+std::string unusableFileAdvice(const ProgramInfo& info, const dos::RunTimeStop::UnusableFile& f,
+                               bool demo) {
+  using Problem = dos::RunTimeStop::UnusableFile::Problem;
+  const std::string& program = info.name;
+  const std::string name = printableName(f.name), folder = printableName(f.folder);
+  std::string line = program + ": " + name;
+  switch (f.problem) {
+    case Problem::Missing:
+      line += " is missing in " + folder;
+      break;
+    case Problem::Folder:
+      line += " in " + folder + " is a folder, not a file";
+      break;
+    case Problem::NotRegular:
+      line += " in " + folder + " is no regular file (a pipe, a device or a socket)";
+      break;
+    case Problem::NotReadable:
+      line += " in " + folder + " cannot be read (no permission)";
+      break;
+  }
+  line += "; ";
   if (demo) return line + "the installed demonstration folder is incomplete: install it again";
   return line + "run " + program + " from the demonstration folder, or run " + program + " --demo";
 }
@@ -97,9 +115,12 @@ Outcome runProgram(const frontends::Options& options, const Folders& folders,
       machine.console.endLine();
       outcome.message = stop.line();
       why = stop.line();
-      if (const auto& missing = stop.missingFile()) {
-        outcome.message += "\n" + missingFileAdvice(info.name, *missing, options.demo);
-        why += ": " + printableName(missing->name) + " is missing";
+      if (const auto& file = stop.unusableFile()) {
+        outcome.message += "\n" + unusableFileAdvice(info, *file, options.demo);
+        why +=
+            ": " + printableName(file->name) +
+            (file->problem == dos::RunTimeStop::UnusableFile::Problem::Missing ? " is missing"
+                                                                               : " cannot be read");
       }
     } else {
       outcome.message = info.name + ": " + stop.line();

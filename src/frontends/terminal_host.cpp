@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frontends/terminal_session.h"
+#include "platform/keyboard.h"
 #include "platform/run_time_stop.h"
 
 namespace frontends {
@@ -158,6 +159,42 @@ bool TerminalHost::keyReady() {
 void TerminalHost::sleepFor(int ms) {
   if (ms <= 0) return;
   waitForInput(ms, false);
+}
+
+void TerminalHost::lookForTakeOver() {
+  for (std::size_t i = 0; i + 1 < keys_.size(); ++i) {
+    if (keys_[i] != dos::keys::kExtended) continue;
+    if (keys_[i + 1] == dos::keys::kF9) {
+      keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(i + 2));
+      takeOver_ = true;
+      dropTypedAhead_ = false;
+      return;
+    }
+    ++i;  // the scan code of another extended key
+  }
+  keys_.clear();
+}
+
+bool TerminalHost::takeOverRequested() {
+  if (!takeOver_ && dropTypedAhead_) {
+    takeAvailable();
+    lookForTakeOver();
+  }
+  return takeOver_;
+}
+
+void TerminalHost::sleepUntilTakeOver(int ms) {
+  using Clock = std::chrono::steady_clock;
+  // Once the keyboard is read, there is nothing to take over.
+  if (!dropTypedAhead_) return sleepFor(ms);
+  const auto end = Clock::now() + std::chrono::milliseconds(ms);
+  while (!takeOverRequested()) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0) return;
+    // At the end of the input there is nothing to watch but the time.
+    if (waitForInput(static_cast<int>(left), !ended_) == Wait::TimedOut) return;
+  }
 }
 
 }  // namespace frontends

@@ -33,12 +33,16 @@ class TerminalHost : public dos::Host {
   std::optional<std::string> askDeviceAttributes(int outFd, int timeoutMs);
 
   // kestrel: keys typed while its script plays are not kept for when the keyboard takes over
-  // (the first read drops what the terminal holds by then).
+  // (the first read drops what the terminal holds by then), except F9, which asks for the
+  // keyboard at once: the keys typed after it are kept.
   void dropKeysTypedBeforeFirstRead() { dropTypedAhead_ = true; }
 
   std::optional<std::uint8_t> nextKey() override;
   bool keyReady() override;
   void sleepFor(int ms) override;
+  bool takeOverRequested() override;
+  // Watches the keys while it waits: F9 ends it.
+  void sleepUntilTakeOver(int ms) override;
 
  private:
   enum class Wait { Readable, TimedOut };
@@ -57,6 +61,10 @@ class TerminalHost : public dos::Host {
   bool dropTypedAhead_ = false;
   // Drops the keys typed so far, once, when dropKeysTypedBeforeFirstRead asked for it.
   void dropTypedAhead();
+  // While the script plays: the keys taken in so far are dropped, up to an F9, which is the
+  // take-over; the keys after it stay.
+  void lookForTakeOver();
+  bool takeOver_ = false;
   std::function<void()> redraw_;
 };
 

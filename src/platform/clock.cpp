@@ -33,6 +33,16 @@ void Clock::delay(int ms) {
   }
 }
 
+void Clock::delayUntilTakeOver(int ms) {
+  if (ms <= 0 || host_.takeOverRequested()) return;
+  for (auto* o : observers_) o->delayBegins(ms);
+  if (virtual_) {
+    virtualMs_ += ms;
+  } else {
+    host_.sleepUntilTakeOver(ms);
+  }
+}
+
 void Clock::toneOn(int hz) {
   if (hz <= 18) return;
   if (toneHz_ != 0) toneOff();

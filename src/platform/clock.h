@@ -20,6 +20,8 @@ class Clock {
   std::int64_t nowMs() const;
   // Returns after ms milliseconds; never spins.
   void delay(int ms);
+  // A delay that a take-over request (see Host) ends early: the pauses of a key script.
+  void delayUntilTakeOver(int ms);
   // The speaker sounds at hz until toneOff; 18 Hz or less changes nothing.
   void toneOn(int hz);
   void toneOff();

@@ -17,6 +17,14 @@ class Host {
   virtual bool keyReady() = 0;
   // Waits ms milliseconds of real time without spinning (a window keeps its events going).
   virtual void sleepFor(int ms);
+
+  // The take-over: while a recorded key script plays, the person may ask for the keyboard
+  // (F9 in the window, the terminal and the page). The frontend sets the request and keeps
+  // it; the program reading the script asks for it and ends its script there. A host with no
+  // such key never has one.
+  virtual bool takeOverRequested() { return false; }
+  // As sleepFor, but returns at once when a take-over is requested meanwhile (or already).
+  virtual void sleepUntilTakeOver(int ms) { sleepFor(ms); }
 };
 
 // A host with no keyboard at all: its input has always ended.

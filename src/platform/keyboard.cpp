@@ -46,4 +46,8 @@ void Keyboard::waitUntilKeyPressed() {
   if (!fill(true)) inputEnded();
 }
 
+bool Keyboard::takeOverRequested() {
+  return host_.takeOverRequested();
+}
+
 }  // namespace dos

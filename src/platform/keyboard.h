@@ -39,6 +39,8 @@ class Keyboard {
   bool keyPressed();
   // Waits until a key is available, without taking it.
   void waitUntilKeyPressed();
+  // True once the person has asked to take the keyboard from a recorded script (Host).
+  bool takeOverRequested();
 
  private:
   bool fill(bool block);

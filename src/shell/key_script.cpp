@@ -63,8 +63,13 @@ void KeyScript::check() {
   if (const int error = file_.ioResult(); error != 0) dos::runTimeStop(error);
 }
 
+bool KeyScript::takenOver() {
+  if (!takenOver_ && machine_.keyboard.takeOverRequested()) takenOver_ = true;
+  return takenOver_;
+}
+
 bool KeyScript::exhausted() {
-  return file_.atEndOfTokens();
+  return takenOver() || file_.atEndOfTokens();
 }
 
 std::uint8_t KeyScript::keyAfterScript() {
@@ -120,7 +125,8 @@ std::uint8_t KeyScript::readScriptKey() {
   const auto delay = static_cast<std::uint16_t>(file_.readInteger());
   check();
   machine_.waitBegins(dos::WaitKind::Key);
-  machine_.clock.delay(delay);
+  machine_.clock.delayUntilTakeOver(delay);
+  if (takenOver()) return keyAfterScript();
   file_.readChar();  // the separator
   check();
   std::uint8_t key = file_.readChar();
@@ -143,7 +149,7 @@ bool KeyScript::scriptKeyPressed() {
   file_.skipLine();
   check();
   machine_.waitBegins(dos::WaitKind::Pause);
-  machine_.clock.delay(delay);
+  machine_.clock.delayUntilTakeOver(delay);
   return true;
 }
 
@@ -161,7 +167,7 @@ double KeyScript::readScriptReal() {
 
 std::string KeyScript::readScriptText(std::size_t maxLength) {
   // A blank line left in the script is still an empty text of the script.
-  if (file_.eof()) {
+  if (takenOver() || file_.eof()) {
     typedNumbers_.clear();
     std::string text = typeLine(maxLength);
     machine_.console.endLine();
@@ -174,6 +180,7 @@ std::string KeyScript::readScriptText(std::size_t maxLength) {
 
 void KeyScript::skipScriptLine() {
   typedNumbers_.clear();
+  if (takenOver()) return;
   file_.skipLine();
   check();
 }

@@ -1,6 +1,8 @@
 // The key script: every key, number and text comes from "protokol.dem", read once from its
 // start, each key after the pause written next to it. Once the script is used up the keyboard
-// takes over: a key is a key press, a number or a text a line typed at the keyboard.
+// takes over: a key is a key press, a number or a text a line typed at the keyboard. The
+// person may also end the script early (the host's take-over request, F9): it ends at the
+// next read, cutting the pause that runs.
 #pragma once
 
 #include <cstddef>
@@ -21,7 +23,7 @@ class KeyScript {
   // Opens "protokol.dem" in the current directory; a failure is a run-time stop with the
   // open's code.
   void openKeyScript();
-  // Plays this text instead of the file (tests).
+  // Plays this text instead of the file (tests; empty: the keyboard from the first key).
   void openText(std::string text);
 
   // Reads a key line: delay, one separator, the key ("#" and a code for special keys).
@@ -39,10 +41,12 @@ class KeyScript {
   // numbers is dropped).
   void skipScriptLine();
 
-  // True once the script has nothing left but blanks and line ends.
+  // True once the script has nothing left but blanks and line ends, or was taken over.
   bool exhausted();
 
  private:
+  // True once the person has taken the keyboard; the rest of the script is not read.
+  bool takenOver();
   void check();
   // The script has ended where a key was wanted: the keyboard takes over (or, with no
   // keyboard, the program ends).
@@ -58,4 +62,5 @@ class KeyScript {
   dos::TextFile file_;
   std::vector<double> typedNumbers_;  // of the last line typed, from typedNumbersUsed_ on
   std::size_t typedNumbersUsed_ = 0;
+  bool takenOver_ = false;
 };

@@ -1,6 +1,7 @@
 #include "frontends/options.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "frontends/built_frontends.h"
 #include "frontends/frontend.h"
@@ -179,13 +180,39 @@ TEST(Options, AMissingFileIsNamedOnStandardErrorWithWhatToDo) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "Runtime error 002\nkestrel: protokol.dem is missing in " + where +
                 "; run kestrel from the demonstration folder, or run kestrel --demo\n");
-  // Any other failed open is the line alone.
+  // A denied open where nothing stands (it went away) is the line alone.
   auto denied = [](dos::Machine& machine) -> int {
     dos::runTimeStopOpening(dos::kAccessDenied, machine.files, "x");
   };
   testing::internal::CaptureStderr();
   EXPECT_EQ(frontends_test::launchWith({"--display=headless", "--fast"}, denied), 5);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 005\n");
+}
+
+TEST(Options, AFileThatCannotBeReadIsNamedWithWhatStandsThere) {
+  testing_support::TempFolder folder;
+  const std::string where = std::filesystem::canonical(folder.path()).string();
+  std::filesystem::create_directory(folder.path() / "protokol.dem");
+  ASSERT_EQ(::mkfifo((folder.path() / "pipe").c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    std::string problem;
+  } cases[] = {{"protokol.dem", "is a folder, not a file"},
+               {"pipe", "is no regular file (a pipe, a device or a socket)"}};
+  for (const auto& c : cases) {
+    auto program = [&](dos::Machine& machine) -> int {
+      int fd = -1;
+      const std::string path = where + "/" + c.name;
+      dos::runTimeStopOpening(machine.files.openForReading(path, fd), machine.files, path);
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(frontends_test::launchWith({"--display=headless", "--fast"}, program), 5);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Runtime error 005\nkestrel: " + std::string(c.name) + " in " + where + " " +
+                  c.problem +
+                  "; run kestrel from the demonstration folder, or run kestrel --demo\n")
+        << c.name;
+  }
 }
 
 TEST(Options, HelpAndVersionPrintAndEndWithZero) {

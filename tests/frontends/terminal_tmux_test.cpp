@@ -399,6 +399,34 @@ TEST(TerminalInTmux, KeysTypedWhileTheScriptPlaysAreDropped) {
   EXPECT_NE(pane.find("status 0"), std::string::npos) << pane;
 }
 
+TEST(TerminalInTmux, F9EndsTheScriptsPauseAndTheKeysAfterItAreRead) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
+  const std::string kestrel = KESTREL_PROGRAM;
+  testing_support::TempFolder folder;
+  folder.write("protokol.dem", "500 #27\r\n60000 #27\r\n");  // the menu for a minute
+  Tmux tmux(folder.path());
+  ASSERT_TRUE(tmux.start(folder.path(), kEnv + quoted(kestrel) + "; echo \"status $?\"; sleep 60"));
+  std::string pane;
+  for (int i = 0; i < 150 && pane.find("основное меню") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    pane = tmux.capture();
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // in the long pause now
+  // The bar stands on the chooser's entry: the Down typed while the script plays would move
+  // it to the end entry.
+  tmux.sendKeys("Down");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  tmux.sendKeys("F9 Enter");
+  const auto sent = std::chrono::steady_clock::now();
+  for (int i = 0; i < 150 && pane.find("пометьте нужный файл") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    pane = tmux.capture();
+  }
+  EXPECT_NE(pane.find("пометьте нужный файл"), std::string::npos) << pane;
+  EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(30));
+  EXPECT_EQ(pane.find("status"), std::string::npos) << pane;
+}
+
 // Waits (about 15 s at most) until the file is there and ends with a line end; its text.
 std::string waitForFile(const fs::path& path) {
   std::string text;

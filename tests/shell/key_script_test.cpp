@@ -128,9 +128,9 @@ TEST(KeyScript, MissingScriptStopsWithCode2) {
   } catch (const dos::RunTimeStop& stop) {
     EXPECT_EQ(stop.code(), 2);
     // The launcher names the file and the folder on standard error.
-    ASSERT_TRUE(stop.missingFile());
-    EXPECT_EQ(stop.missingFile()->name, "protokol.dem");
-    EXPECT_EQ(stop.missingFile()->folder, std::filesystem::canonical(t.folder.path()).string());
+    ASSERT_TRUE(stop.unusableFile());
+    EXPECT_EQ(stop.unusableFile()->name, "protokol.dem");
+    EXPECT_EQ(stop.unusableFile()->folder, std::filesystem::canonical(t.folder.path()).string());
   }
   t.folder.write("protokol.dem", "0 a\r\n");
   KeyScript found(t.machine);
@@ -154,6 +154,50 @@ TEST(KeyScript, WhenTheScriptEndsTheKeyboardTakesOver) {
     EXPECT_FALSE(stop.isRuntimeError());
     EXPECT_EQ(stop.code(), 1);
   }
+}
+
+// A real-time host whose person presses the take-over key during the pause of the second
+// script line: the sleeps it is asked for are recorded, and the pause ends there.
+class TakeOverHost : public dos::Host {
+ public:
+  explicit TakeOverHost(std::string keys) : keys_(std::move(keys)) {}
+  std::optional<std::uint8_t> nextKey() override {
+    if (keys_.empty()) return std::nullopt;
+    const auto key = static_cast<std::uint8_t>(keys_.front());
+    keys_.erase(0, 1);
+    return key;
+  }
+  bool keyReady() override { return !keys_.empty(); }
+  void sleepFor(int ms) override { plainSleeps.push_back(ms); }
+  bool takeOverRequested() override { return requested; }
+  void sleepUntilTakeOver(int ms) override {
+    pauses.push_back(ms);
+    if (pauses.size() == 2) requested = true;  // pressed during it: the sleep returns early
+  }
+  std::vector<int> plainSleeps, pauses;
+  bool requested = false;
+
+ private:
+  std::string keys_;
+};
+
+TEST(KeyScript, TheTakeOverEndsTheScriptInItsPauseAndTheKeyboardGoesOn) {
+  TakeOverHost host("x4\rT\r");
+  dos::MachineOptions options;
+  options.graphicsHardware = false;
+  dos::Machine machine(options, host);
+  KeyScript script(machine);
+  script.openText("10 a\r\n60000 b\r\n20 c\r\n5\r\nWORDS\r\n");
+  EXPECT_EQ(script.readScriptKey(), 'a');
+  EXPECT_EQ(script.readScriptKey(), 'x');  // not the b: the keyboard has it from the cut pause
+  EXPECT_TRUE(script.exhausted());
+  EXPECT_DOUBLE_EQ(script.readScriptReal(), 4);  // typed, not the script's 5
+  script.skipScriptLine();
+  EXPECT_EQ(script.readScriptText(20), "T");
+  // The script's pauses waited for the take-over key; nothing after it.
+  EXPECT_EQ(host.pauses, (std::vector<int>{10, 60000}));
+  EXPECT_TRUE(host.plainSleeps.empty());
+  EXPECT_FALSE(host.keyReady());
 }
 
 // After the script, numbers and texts are lines typed at the keyboard, echoed at the cursor.

@@ -195,9 +195,9 @@ TEST_F(Caption, MissingFileStopsWithError2) {
   } catch (const dos::RunTimeStop& stop) {
     EXPECT_EQ(stop.line(), "Runtime error 002");
     EXPECT_EQ(stop.code(), 2);
-    ASSERT_TRUE(stop.missingFile());
-    EXPECT_EQ(stop.missingFile()->name, "TT1");
-    EXPECT_EQ(stop.missingFile()->folder, std::filesystem::canonical(m.folder.path()).string());
+    ASSERT_TRUE(stop.unusableFile());
+    EXPECT_EQ(stop.unusableFile()->name, "TT1");
+    EXPECT_EQ(stop.unusableFile()->folder, std::filesystem::canonical(m.folder.path()).string());
   }
 }
 

@@ -67,7 +67,7 @@ bool WebDisplay::virtualClock() const {
 
 std::string WebDisplay::title() const {
   std::string t = settings_.programName;
-  if (settings_.demonstration && !keyboardTaken_) t += " - demonstration";
+  if (settings_.demonstration && !keyboardTaken_) t += " - demonstration - F9 takes the keyboard";
   return t;
 }
 
@@ -76,6 +76,20 @@ void WebDisplay::updateTitle() {
   if (t == shownTitle_) return;
   shownTitle_ = t;
   page_.setTitle(t);
+}
+
+void WebDisplay::requestTakeOver() {
+  if (ended_ || !settings_.demonstration || keyboardTaken_) return;
+  takeOverRequested_ = true;
+  takeKeyboard();
+}
+
+bool WebDisplay::takeOverRequested() {
+  return takeOverRequested_;
+}
+
+void WebDisplay::sleepUntilTakeOver(int ms) {
+  sleep(ms, true);
 }
 
 void WebDisplay::takeKeyboard() {
@@ -88,6 +102,11 @@ KeyAction::Kind WebDisplay::keyDown(std::string_view key, bool ctrl, bool alt) {
   const KeyAction action = browserKeyAction(key, ctrl, alt);
   switch (action.kind) {
     case KeyAction::Keys:
+      if (action.keys == std::string{'\0', static_cast<char>(dos::keys::kF9)} &&
+          settings_.demonstration && !keyboardTaken_) {
+        requestTakeOver();
+        break;
+      }
       // While kestrel's script plays, and after the end, the keyboard is not read: keys
       // pressed then are not kept for later.
       if (ended_ || (settings_.demonstration && !keyboardTaken_)) break;
@@ -210,12 +229,16 @@ bool WebDisplay::keyReady() {
 }
 
 void WebDisplay::sleepFor(int ms) {
+  sleep(ms, false);
+}
+
+void WebDisplay::sleep(int ms, bool untilTakeOver) {
   const Clock::time_point start = delayMs_ == ms ? delayStart_ : Clock::now();
   delayMs_ = -1;
   const Clock::time_point end = start + std::chrono::milliseconds(std::max(ms, 0));
   for (;;) {
     present(true);
-    if (Clock::now() >= end) break;
+    if (Clock::now() >= end || (untilTakeOver && takeOverRequested_)) break;
     Clock::time_point wake = end;
     // A change not yet shown is shown when its frame comes.
     if (machine_ && contentChanged()) wake = std::min(wake, lastPresent_ + kFrameInterval);

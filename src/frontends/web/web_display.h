@@ -43,8 +43,8 @@ class WebDisplay : public dos::MachineObserver, public dos::Host {
   // machine is built (and added as its observer by the caller).
   void attach(dos::Machine& machine);
 
-  // A key went down on the page (see browserKeyAction). Returns what it did, so the page can
-  // keep the keys it did not take.
+  // A key went down on the page (see browserKeyAction); F9 while the script plays is the
+  // take-over. Returns what it did, so the page can keep the keys it did not take.
   KeyAction::Kind keyDown(std::string_view key, bool ctrl, bool alt);
   // The "save picture" button, PrtSc and F12: the screen as the machine holds it (the text
   // screen 640 x 400, the graphics screen 640 x 480), under kestrel-0001.png, kestrel-0002.png...
@@ -64,12 +64,19 @@ class WebDisplay : public dos::MachineObserver, public dos::Host {
   std::optional<std::uint8_t> nextKey() override;
   bool keyReady() override;
   void sleepFor(int ms) override;
+  // The take-over (F9, or the page's own control while the demonstration plays): the script
+  // ends at its next read, the pause that runs is cut (the page's waitForEvents returns for
+  // it as for a key), and the keys pressed from now on are kept.
+  void requestTakeOver();
+  bool takeOverRequested() override;
+  void sleepUntilTakeOver(int ms) override;
 
   std::string title() const;
 
  private:
   using Clock = std::chrono::steady_clock;
   void takeKeyboard();
+  void sleep(int ms, bool untilTakeOver);
   void updateTitle();
   bool contentChanged() const;
   void present(bool paced);
@@ -81,6 +88,7 @@ class WebDisplay : public dos::MachineObserver, public dos::Host {
   dos::Machine* machine_ = nullptr;
   std::deque<std::uint8_t> keys_;
   bool keyboardTaken_ = false;
+  bool takeOverRequested_ = false;
   bool ended_ = false;
   std::string shownTitle_;
   int picturesSaved_ = 0;

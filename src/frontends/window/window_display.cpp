@@ -119,6 +119,10 @@ struct WindowDisplay::Impl {
   // times a second on the virtual clock.
   void pumpNowAndThen();
   void takeKeyboard();
+  // F9 while the script plays: the program is asked to end its script now.
+  bool takeOverKey(const window::KeyAction& action);
+  // Real time, keeping the events going; with untilTakeOver, it ends early at a take-over.
+  void sleep(int ms, bool untilTakeOver);
   void checkClosed() const;
   std::string title() const;
   void updateTitle();
@@ -158,6 +162,7 @@ struct WindowDisplay::Impl {
   std::deque<std::uint8_t> keys;
   bool closed = false;
   bool keyboardTaken = false;
+  bool takeOverRequested = false;
   std::string stoppedWhy;  // set once the program has stopped with a non-zero status
   std::string notice;
   Clock::time_point noticeUntil;
@@ -297,7 +302,7 @@ std::string WindowDisplay::Impl::openSound() {
 std::string WindowDisplay::Impl::title() const {
   std::string t = settings.programName;
   if (!stoppedWhy.empty()) return t + " - stopped: " + stoppedWhy + " - press a key or close";
-  if (settings.demonstration && !keyboardTaken) t += " - demonstration";
+  if (settings.demonstration && !keyboardTaken) t += " - demonstration - F9 takes the keyboard";
   if (!notice.empty()) t += " - " + notice;
   return t;
 }
@@ -323,6 +328,14 @@ void WindowDisplay::Impl::takeKeyboard() {
   updateTitle();
 }
 
+bool WindowDisplay::Impl::takeOverKey(const window::KeyAction& action) {
+  static const std::string kF9{'\0', static_cast<char>(dos::keys::kF9)};
+  if (!settings.demonstration || keyboardTaken || action.keys != kF9) return false;
+  takeOverRequested = true;
+  takeKeyboard();
+  return true;
+}
+
 void WindowDisplay::Impl::checkClosed() const {
   if (closed) throw dos::RunTimeStop(kWindowClosedStatus, "window closed");
 }
@@ -339,7 +352,7 @@ void WindowDisplay::Impl::handleKeyDown(const SDL_KeyboardEvent& key) {
   const window::KeyAction action = window::keyDownAction(key.keysym.sym, key.keysym.mod);
   switch (action.kind) {
     case window::KeyAction::Keys:
-      addKeys(action.keys);
+      if (!takeOverKey(action)) addKeys(action.keys);
       break;
     case window::KeyAction::ToggleFullScreen:
       if (!key.repeat) toggleFullScreen();
@@ -614,23 +627,37 @@ bool WindowDisplay::keyReady() {
 }
 
 void WindowDisplay::sleepFor(int ms) {
-  const Clock::time_point start = impl_->delayMs == ms ? impl_->delayStart : Clock::now();
-  impl_->delayMs = -1;
+  impl_->sleep(ms, false);
+}
+
+bool WindowDisplay::takeOverRequested() {
+  impl_->pumpNowAndThen();
+  return impl_->takeOverRequested;
+}
+
+void WindowDisplay::sleepUntilTakeOver(int ms) {
+  impl_->sleep(ms, true);
+}
+
+void WindowDisplay::Impl::sleep(int ms, bool untilTakeOver) {
+  const Clock::time_point start = delayMs == ms ? delayStart : Clock::now();
+  delayMs = -1;
   const Clock::time_point end = start + std::chrono::milliseconds(std::max(ms, 0));
   for (;;) {
-    impl_->pump();
-    impl_->checkClosed();
-    if (impl_->contentChanged()) impl_->present(true);
+    pump();
+    checkClosed();
+    if (untilTakeOver && takeOverRequested) return;
+    if (contentChanged()) present(true);
     const auto now = Clock::now();
     if (now >= end) return;
     Clock::time_point wake = end;
     // A change not yet shown is shown when its frame comes.
-    if (impl_->contentChanged()) wake = std::min(wake, impl_->lastPresent + kFrameInterval);
+    if (contentChanged()) wake = std::min(wake, lastPresent + kFrameInterval);
     const int timeout =
         static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count());
     if (timeout >= 1) {
       SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, timeout)) impl_->handle(event);
+      if (SDL_WaitEventTimeout(&event, timeout)) handle(event);
     } else {
       // Under a millisecond left: too short for an event wait.
       const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(wake - now);

@@ -56,6 +56,10 @@ class WindowDisplay : public dos::MachineObserver, public dos::Host {
   bool keyReady() override;
   // Real time, keeping the window's events going (closing, full screen, PrtSc).
   void sleepFor(int ms) override;
+  // F9 while the demonstration plays asks for the keyboard (the title then stops saying
+  // "demonstration"); the key itself is not passed on.
+  bool takeOverRequested() override;
+  void sleepUntilTakeOver(int ms) override;
 
   // Shows this machine, made with the window as its host, from now on: the window observes
   // it and draws it at once. The window outlives machine.end().

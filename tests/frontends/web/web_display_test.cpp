@@ -87,10 +87,22 @@ TEST(WebDisplayTest, TheTitleSaysDemonstrationUntilTheKeyboardTakesOver) {
   WebRun run(true);
   run.display.keyDown("x", false, false);  // while the script plays: not kept
   run.page.typed = {"y"};
-  EXPECT_EQ(run.display.title(), "kestrel - demonstration");
+  EXPECT_EQ(run.display.title(), "kestrel - demonstration - F9 takes the keyboard");
   EXPECT_EQ(run.machine.keyboard.readKey(), 'y');
   EXPECT_EQ(run.display.title(), "kestrel");
-  EXPECT_EQ(run.page.titles, (std::vector<std::string>{"kestrel - demonstration", "kestrel"}));
+  EXPECT_EQ(run.page.titles, (std::vector<std::string>{
+                                 "kestrel - demonstration - F9 takes the keyboard", "kestrel"}));
+}
+
+TEST(WebDisplayTest, F9EndsTheScriptsPauseAndTheKeysAfterItAreKept) {
+  WebRun run(true, false);
+  run.page.typed = {"x", "F9", "Enter"};  // one a wait: the x while the script plays
+  run.machine.clock.delayUntilTakeOver(600000);
+  EXPECT_LE(run.page.timeouts.size(), 3u) << "the pause ended at the F9";
+  EXPECT_TRUE(run.display.takeOverRequested());
+  EXPECT_EQ(run.display.title(), "kestrel");
+  EXPECT_EQ(run.machine.keyboard.readKey(), 13);  // F9 itself is no key for the program
+  EXPECT_FALSE(run.machine.keyboard.keyPressed());
 }
 
 TEST(WebDisplayTest, EveryWaitShowsTheScreenOnTheVirtualClockAndKeysArriveAsPcCodes) {

@@ -212,7 +212,7 @@ TEST_F(WebPageTest, KestrelPlaysItsDemonstrationAsTheNativeProgramAndShowsItsEnd
 
   // The script plays to its end entry: the keyboard never took over.
   for (const std::string& frame : lines(contents(page / "frames.jsonl")))
-    ASSERT_EQ(field(frame, "title"), "kestrel - demonstration") << frame;
+    ASSERT_EQ(field(frame, "title"), "kestrel - demonstration - F9 takes the keyboard") << frame;
   const std::string result = contents(page / "page.json");
   EXPECT_NE(result.find("\"ended\":{\"status\":0"), std::string::npos) << result;
   EXPECT_EQ(field(result, "documentTitle"), "kestrel - ended");

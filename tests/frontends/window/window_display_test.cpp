@@ -192,16 +192,34 @@ TEST_F(WindowDisplayTest, KestrelsWindowIsADemonstrationUntilTheKeyboardTakesOve
   SKIP_WITHOUT_XDOTOOL();
   WindowRun run("window_test_demo", true);
   ASSERT_TRUE(run.window);
-  EXPECT_EQ(run.window->title(), "window_test_demo - demonstration");
+  EXPECT_EQ(run.window->title(), "window_test_demo - demonstration - F9 takes the keyboard");
   run.window->sleepFor(100);
   ASSERT_TRUE(
-      window_testing::run("xdotool search --name '^window_test_demo - demonstration$' "
+      window_testing::run("xdotool search --name '^window_test_demo - demonstration' "
                           "windowfocus --sync key q"));
   run.window->sleepFor(300);             // the script plays: keys pressed now are not kept
   EXPECT_FALSE(run.window->keyReady());  // the keyboard is read: the script has ended
   EXPECT_EQ(run.window->title(), "window_test_demo");
   ASSERT_TRUE(window_testing::run("xdotool key w"));
   EXPECT_EQ(run.readKeys(1), "w");
+}
+
+TEST_F(WindowDisplayTest, F9EndsTheScriptsPauseAndTheKeysAfterItAreKept) {
+  SKIP_WITHOUT_XDOTOOL();
+  WindowRun run("window_test_takeover", true);
+  ASSERT_TRUE(run.window);
+  run.window->sleepFor(100);
+  // Typed before the pause below begins: the q while the script plays, F9, then Enter.
+  ASSERT_TRUE(
+      window_testing::run("xdotool search --name '^window_test_takeover - demonstration' "
+                          "windowfocus --sync key q F9 Return"));
+  const auto start = std::chrono::steady_clock::now();
+  run.window->sleepUntilTakeOver(60000);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_TRUE(run.window->takeOverRequested());
+  EXPECT_EQ(run.window->title(), "window_test_takeover");
+  EXPECT_EQ(run.readKeys(1), "\r");  // F9 itself is no key for the program
+  EXPECT_FALSE(run.window->keyReady());
 }
 
 TEST_F(WindowDisplayTest, PrtScAndF12SaveTheScreenUnderANewNameAndSaySo) {

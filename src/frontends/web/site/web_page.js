@@ -100,7 +100,7 @@ function startProgram(program, demonstration) {
     heading.textContent = title;
     state.title = title;
   };
-  setTitle(program + (demonstration ? ' - demonstration' : ''));
+  setTitle(program + (demonstration ? ' - demonstration - F9 takes the keyboard' : ''));
 
   const relayout = () => layoutCanvas(canvas, frame);
   window.addEventListener('resize', relayout);
