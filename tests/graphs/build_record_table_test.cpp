@@ -226,6 +226,7 @@ TEST(RecordTableBuild, UnreadableBodyIsReportedAndKeepsThePreviousTable) {
        true},
   };
   for (Case& c : cases) {
+    if (c.memoryRunsOut && !testing_support::AllocationLimit::available()) continue;
     TableRun run;
     run.own(1, 1);
     ASSERT_TRUE(run.build(recordStart(5) + summary('1', 55, 0, 0)));

@@ -136,6 +136,7 @@ TEST(RecordTable, RecordsSpanManyBlocksAndKeepTheirOrder) {
     EXPECT_DOUBLE_EQ(t[i].values[3], 2.0 * i);
     EXPECT_DOUBLE_EQ(t[i].values[0], 0);
   }
+  if (!testing_support::AllocationLimit::available()) GTEST_SKIP() << "no allocation limit here";
   const testing_support::AllocationLimit noMoreBlocks(0, sizeof(TableRecord));
   for (std::size_t i = n; i < 3 * RecordTable::kBlockRecords; ++i) t.append(1.0);
   EXPECT_EQ(t.append(1.0), nullptr);

@@ -3,6 +3,14 @@
 #include <atomic>
 #include <new>
 
+// clang links a sanitizer's runtime statically, with allocation operators of its own: the
+// test program cannot replace them there (gcc's runtime is a shared library, which it can).
+#if defined(__clang__) && defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SUITE_RUNTIME_OWNS_NEW 1
+#endif
+#endif
+
 namespace {
 std::atomic<bool> limited{false};
 std::atomic<std::size_t> left{0};
@@ -21,8 +29,17 @@ AllocationLimit::~AllocationLimit() {
   limited = false;
 }
 
+bool AllocationLimit::available() {
+#ifdef SUITE_RUNTIME_OWNS_NEW
+  return false;
+#else
+  return true;
+#endif
+}
+
 }  // namespace testing_support
 
+#ifndef SUITE_RUNTIME_OWNS_NEW
 // The test program's nothrow array allocation: as the library's, but for the limit above.
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
   if (limited && size >= smallest) {
@@ -37,3 +54,4 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return nullptr;
   }
 }
+#endif

@@ -11,6 +11,9 @@ class AllocationLimit {
  public:
   AllocationLimit(std::size_t allowed, std::size_t minBytes);
   ~AllocationLimit();
+  // False where the limit cannot be had (a clang build with a sanitizer, whose runtime keeps
+  // the allocation to itself): a test of it is skipped there.
+  static bool available();
   AllocationLimit(const AllocationLimit&) = delete;
   AllocationLimit& operator=(const AllocationLimit&) = delete;
 };
