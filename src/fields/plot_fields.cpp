@@ -113,6 +113,11 @@ bool scanBody(FieldVisit& v) {
       case FieldScanEnd::Failed:
         return false;
       case FieldScanEnd::NotMapped:
+        if (f.ioResult() != 0) {
+          // Cut shorter than what was read of it.
+          reportReadFailure(v.k, v.path, f.lineNumber(), std::string("файл не читается"_dos));
+          return false;
+        }
         mapped = false;
         break;
     }

@@ -41,7 +41,16 @@ bool ByteReader::mapRest(const std::uint8_t*& begin, const std::uint8_t*& end, b
   if (failed_) return false;
   // Mapped again when the file has grown since (a run still being written).
   struct stat st {};
-  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return false;
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (static_cast<std::uint64_t>(st.st_size) < consumedBefore_ + end_) {
+    // Cut shorter than what was read of it (another program cut it): the bytes left in the
+    // buffer are of a file that is no more, and reading stops with an error.
+    lineNumber();
+    pos_ = countedTo_ = end_;
+    failed_ = true;
+    return false;
+  }
+  if (st.st_size == 0) return false;
   if (!map_ || static_cast<std::size_t>(st.st_size) != mapSize_) {
     if (map_) ::munmap(map_, mapSize_);
     map_ = nullptr;

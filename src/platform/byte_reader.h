@@ -48,7 +48,8 @@ class ByteReader {
   }
   // The bytes from the position to the end at once, for scanners of whole files: the file
   // mapped into memory, or the bytes given. False when the file cannot be mapped (then read
-  // it through the buffer). afterCr tells whether the byte before the position is a CR.
+  // it through the buffer), or when it is shorter now than what was read of it (then failed()
+  // and nothing more is read). afterCr tells whether the byte before the position is a CR.
   bool mapRest(const std::uint8_t*& begin, const std::uint8_t*& end, bool& afterCr);
   // Takes n bytes from the position on, beyond the buffer too, which hold lineEnds line ends
   // (the last byte a CR when endsWithCr).

@@ -45,7 +45,10 @@ std::string_view TextFile::bufferedBytes() {
 bool TextFile::mapRest(std::string_view& rest, bool& afterCr) {
   if (!in_) return false;
   const std::uint8_t *begin = nullptr, *end = nullptr;
-  if (!in_->mapRest(begin, end, afterCr)) return false;
+  if (!in_->mapRest(begin, end, afterCr)) {
+    if (in_->failed()) fail(kReadPastEnd);  // cut shorter than what was read
+    return false;
+  }
   rest = {reinterpret_cast<const char*>(begin), static_cast<std::size_t>(end - begin)};
   return true;
 }

@@ -43,7 +43,8 @@ class TextFile : public InputFile {
   // from the position to the end in memory at once, with afterCr telling whether the byte
   // before them is a CR; false when the file cannot be had so (not a regular file). Then
   // advance takes n of them, which hold lineEnds line ends (CR LF, a lone CR or a lone LF;
-  // the last byte a CR when endsWithCr).
+  // the last byte a CR when endsWithCr). A file cut shorter than what was read of it is not
+  // had so either, and its reading stops with the result code 100.
   bool mapRest(std::string_view& rest, bool& afterCr);
   void advance(std::uint64_t n, std::uint64_t lineEnds, bool endsWithCr);
   // The buffered bytes from the position on (empty at the end).

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "field_fixtures.h"
 #include "shell/file_chooser.h"
 
@@ -179,7 +181,18 @@ struct FailureCase {
   const char* what;
   std::string file;
   std::string script;
-  std::string message;  // the line that tells what was wrong
+  std::string message;          // the line that tells what was wrong
+  bool cutAtTheHeader = false;  // another program cuts the file to nothing meanwhile
+};
+
+// Cuts a file to nothing at the first wait (the header's confirmation).
+struct CutAtFirstWait : dos::MachineObserver {
+  std::filesystem::path file;
+  bool cut = false;
+  void waitBegins(dos::WaitKind) override {
+    if (!cut) std::filesystem::resize_file(file, 0);
+    cut = true;
+  }
 };
 
 TEST(PlotFields, UnreadableFilesAreReportedAndLeaveTheSlots) {
@@ -195,6 +208,8 @@ TEST(PlotFields, UnreadableFilesAreReportedAndLeaveTheSlots) {
        "строка 8: число не читается."},
       {"file ends inside the header", dosLines({"SHORT               1", " 3 3"}), pause,
        "файл кончается внутри заголовка"},
+      {"file cut to nothing after its header was read", header(3, 3) + block3x3('3'),
+       keys({"#13"}) + pause, "строка 7: файл не читается.", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -202,7 +217,11 @@ TEST(PlotFields, UnreadableFilesAreReportedAndLeaveTheSlots) {
     run.state.fields.fieldSlotUsed[1] = true;
     run.state.fields.fieldCaptions[1] = "kept";
     const FieldState before = run.state.fields;
+    CutAtFirstWait cutter;
+    cutter.file = run.tm.folder.path() / "a.dat";
+    if (c.cutAtTheHeader) run.tm.machine.addObserver(&cutter);
     ASSERT_TRUE(run.run(c.file, c.script));
+    EXPECT_EQ(cutter.cut, c.cutAtTheHeader);
     const int failure = run.rowWith("Ошибка чтения файла a.dat");
     ASSERT_NE(failure, 0);
     EXPECT_TRUE(run.row(failure).starts_with("Ошибка чтения"))  // on a line of its own

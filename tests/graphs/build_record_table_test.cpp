@@ -247,8 +247,8 @@ TEST(RecordTableBuild, UnreadableBodyIsReportedAndKeepsThePreviousTable) {
   }
 }
 
-// Another program cuts the file while it is read: a clear message, the old table kept, and
-// the program goes on.
+// Another program cuts the file before or while it is read: a clear message, the old table
+// kept, and the program goes on.
 TEST(RecordTableBuild, AFileCutWhileItIsReadIsReported) {
   struct Cutter : dos::MachineObserver {
     std::filesystem::path file;
@@ -258,30 +258,42 @@ TEST(RecordTableBuild, AFileCutWhileItIsReadIsReported) {
       cut = true;
     }
   };
-  std::string body;
+  std::string body = dosLines({"h1", "h2", "h3", "h4", "h5", "h6", "h7"});
   for (int i = 0; i < 40000; ++i) body += recordStart(i) + summary('1', i, 0, 0) + recordEnd();
-  for (const unsigned threads : {1u, 4u}) {
-    TableRun run(threads);
-    run.own(1, 1);
-    ASSERT_TRUE(run.build(recordStart(5) + summary('1', 55, 0, 0)));
-    run.tm.folder.write("CUT.DAT", body);
-    Cutter cutter;
-    cutter.file = run.tm.folder.path() / "CUT.DAT";
-    run.tm.machine.addObserver(&cutter);
-    dos::TextFile f;
-    ASSERT_EQ(f.open(run.tm.machine.files, "CUT.DAT"), 0);
-    const bool built = buildRecordTable(run.k, f, "CUT.DAT");
-    ASSERT_TRUE(cutter.cut);
-    // One thread reads the rest after the cut; several may have read it all before.
-    if (threads == 1) {
-      EXPECT_FALSE(built);
-    }
-    if (!built) {
-      EXPECT_EQ(run.row(9), "Ошибка чтения файла CUT.DAT");
-      EXPECT_NE(run.row(10).find(": файл не читается. Нажмите любую клавишу"), std::string::npos)
-          << run.row(10);
-      ASSERT_EQ(run.table().size(), 1u);
-      EXPECT_DOUBLE_EQ(run.table()[0].values[1], 55);
+  for (const bool beforeTheBuild : {false, true}) {
+    for (const unsigned threads : {1u, 4u}) {
+      const std::string name =
+          (beforeTheBuild ? "before the build, " : "while it is read, ") + std::to_string(threads);
+      TableRun run(threads);
+      run.own(1, 1);
+      ASSERT_TRUE(run.build(recordStart(5) + summary('1', 55, 0, 0)));
+      run.k.console().clearWindow();
+      run.k.console().moveCursor(1, 9);  // where the count line of the first build left it
+      run.tm.folder.write("CUT.DAT", body);
+      Cutter cutter;
+      cutter.file = run.tm.folder.path() / "CUT.DAT";
+      run.tm.machine.addObserver(&cutter);
+      dos::TextFile f;
+      ASSERT_EQ(f.open(run.tm.machine.files, "CUT.DAT"), 0);
+      for (int line = 1; line <= 7; ++line) f.skipLine();  // the header (a buffer read)
+      if (beforeTheBuild) cutter.progress();
+      const bool built = buildRecordTable(run.k, f, "CUT.DAT");
+      ASSERT_TRUE(cutter.cut);
+      // One thread reads the rest after the cut; several may have read it all before.
+      if (threads == 1 || beforeTheBuild) {
+        EXPECT_FALSE(built) << name;
+      }
+      if (!built) {
+        EXPECT_EQ(run.row(9), "Ошибка чтения файла CUT.DAT") << name;
+        if (beforeTheBuild) {
+          EXPECT_EQ(run.row(10), "строка 8: файл не читается. Нажмите любую клавишу") << name;
+          EXPECT_EQ(run.row(8), "") << name;  // no record counted from what was left
+        }
+        EXPECT_NE(run.row(10).find(": файл не читается. Нажмите любую клавишу"), std::string::npos)
+            << run.row(10);
+        ASSERT_EQ(run.table().size(), 1u) << name;
+        EXPECT_DOUBLE_EQ(run.table()[0].values[1], 55) << name;
+      }
     }
   }
 }
