@@ -18,7 +18,10 @@ if [ "$mode" = thread ]; then
   build="${TSAN_BUILD_DIR:-build-tsan}"
   BUILD_DIR="$build" CMAKE_ARGS="-DSUITE_SANITIZE_THREAD=ON" ./scripts/build.sh \
     suite_tests kestrel
-  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+  # A read of a mapped file that another program cuts ends by a jump out of the SIGBUS handler
+  # (platform/mapped_read.cpp); what runs after the jump is taken to be inside the handler, so
+  # calls that are unsafe in a handler are not reported.
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:report_signal_unsafe=0"
   reading='^(TextFile|TextScanner|ByteMasks|PascalNumbers|ResultHeader|ResultBody|ResultFile)\.'
   table='^(RecordTable|RecordTableBuild|PlotGraphs)\.'
   fields='^(FieldScan|FieldScenario|PlotFields)\.'
