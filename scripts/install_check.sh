@@ -40,6 +40,13 @@ check() {
   [ -f "$share/doc/kestrel/changelog" ] || [ -f "$share/doc/kestrel/changelog.gz" ] ||
     fail "changelog missing under $share/doc/kestrel"
   [ -f "$share/kestrel/demo/protokol.dem" ] || fail "demonstration folder missing in $share/kestrel"
+  # The window comes from its module, loaded only when a window opens: the programs need no
+  # SDL, and a window asked for on a display that does not answer gets as far as naming it.
+  ! readelf -d "$bin/kestrel" | grep -q 'NEEDED.*SDL' || fail "$bin/kestrel is linked with SDL"
+  local window
+  window=$(env -u WAYLAND_DISPLAY DISPLAY=:77 "$bin/kestrel" --display=window 2>&1 </dev/null) &&
+    fail "kestrel opened a window on DISPLAY=:77"
+  case "$window" in *"DISPLAY=:77"*) ;; *) fail "kestrel --display=window: $window" ;; esac
   local dotfiles
   dotfiles=$(find "$share/kestrel/demo" -name '.*')
   [ -z "$dotfiles" ] || fail "the demonstration folder holds dotfiles: $dotfiles"
