@@ -1,4 +1,4 @@
-// The window frontend as the module the programs load (frontends/window_loader.h).
+// The window frontend as the module the programs load (frontends/window/window_loader.h).
 #include <type_traits>
 
 #include "frontends/window/window_frontend.h"
