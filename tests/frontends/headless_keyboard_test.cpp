@@ -8,6 +8,7 @@
 #include <string>
 
 #include "graphs/result_fixtures.h"
+#include "support/files.h"
 #include "support/key_lines.h"
 #include "support/shell.h"
 #include "support/test_machine.h"
@@ -16,11 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace graphs_fixtures;
-
-std::string contentOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct PipedRun {
   int status = -1;
@@ -47,10 +43,10 @@ PipedRun runWithKeys(const std::string& keys) {
                              testing_support::quoted(KESTREL_PROGRAM) +
                              " --display=headless --fast --snapshots=out <keys 2>errors",
                          &run.status);
-  run.errors = contentOf(dir / "errors");
+  run.errors = testing_support::readFile(dir / "errors");
   for (const auto& entry : fs::directory_iterator(dir / "out"))
     if (entry.path().extension() == ".txt")
-      run.texts += contentOf(entry.path());
+      run.texts += testing_support::readFile(entry.path());
     else if (entry.path().extension() == ".png")
       ++run.pictures;
   return run;

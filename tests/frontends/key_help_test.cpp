@@ -14,6 +14,7 @@
 
 #include "frontends/built_frontends.h"
 #include "frontends/launch_helpers.h"
+#include "support/files.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST(KeyHelp, TheManualPagesNameEveryKey) {
     std::span<const KeyHelp> own;
   } cases[] = {{"kestrel.1", frontends::kestrelKeys()}, {"plover_a.1", frontends::viewerKeys()}};
   for (const auto& c : cases) {
-    const std::string page = lower(frontends_test::readFile(fs::path(SUITE_MAN_DIR) / c.page));
+    const std::string page = lower(testing_support::readFile(fs::path(SUITE_MAN_DIR) / c.page));
     const std::size_t start = page.find(".sh keys");
     ASSERT_NE(start, std::string::npos) << c.page << " has no KEYS section";
     const std::string keys = page.substr(start, page.find(".sh ", start + 1) - start);
@@ -99,7 +100,7 @@ TEST(KeyHelp, TheManualPagesNameEveryKey) {
 }
 
 TEST(KeyHelp, TheReadmesKeyTableHasEveryKey) {
-  const std::string readme = frontends_test::readFile(fs::path(SUITE_SOURCE_DIR) / "README.md");
+  const std::string readme = testing_support::readFile(testing_support::sourcePath() / "README.md");
   ASSERT_FALSE(readme.empty());
   std::vector<std::span<const KeyHelp>> lists = displayKeys();
   lists.push_back(frontends::viewerKeys());

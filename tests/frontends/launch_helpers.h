@@ -1,10 +1,7 @@
 // Runs a small program in-process through launch(), as its main() would.
 #pragma once
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,11 +21,6 @@ inline int launchWith(std::vector<std::string> args,
                          .keyboardFromStdinWhenHeadless = keysFromStdin,
                          .keysTitle = "Keys:"};
   return launch(static_cast<int>(args.size()), argv.data(), info, program);
-}
-
-inline std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace frontends_test

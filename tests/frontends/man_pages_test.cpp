@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frontends/launch_helpers.h"
+#include "support/files.h"
 #include "support/shell.h"
 
 namespace {
@@ -62,7 +63,7 @@ TEST(ManPages, EveryOptionOfTheHelpIsInTheSynopsisAndUnderOptions) {
   for (const auto& c : cases) {
     const std::set<std::string> options = helpOptions(c.program);
     ASSERT_GT(options.size(), 5u) << c.program << " --help";
-    const std::string page = frontends_test::readFile(fs::path(SUITE_MAN_DIR) / c.page);
+    const std::string page = testing_support::readFile(fs::path(SUITE_MAN_DIR) / c.page);
     const std::string synopsis = section(page, "SYNOPSIS");
     const std::string described = section(page, "OPTIONS");
     ASSERT_FALSE(synopsis.empty() || described.empty()) << c.page;

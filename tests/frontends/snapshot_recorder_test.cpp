@@ -2,7 +2,6 @@
 #include "frontends/snapshot_recorder.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,13 +11,15 @@
 #include "platform/code_page_866.h"
 #include "platform/machine.h"
 #include "platform/run_time_stop.h"
+#include "support/files.h"
+#include "support/pictures.h"
 #include "support/test_machine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using frontends_test::launchWith;
-using frontends_test::readFile;
+using testing_support::readFile;
 
 struct SnapshotRun : ::testing::Test {
   testing_support::TempFolder folder;
@@ -77,29 +78,6 @@ TEST_F(SnapshotRun, TextShowsGlyphsOfEveryByteAndAttrTheColours) {
   EXPECT_FALSE(fs::exists(dir / "00001.png"));
 }
 
-// The pixel at (x, y) of a PNG file as 0xRRGGBB, and its size.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgb;
-  std::uint32_t at(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-    return (rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2];
-  }
-};
-
-Picture readPng(const fs::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Picture p;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return p;
-  image.format = PNG_FORMAT_RGB;
-  p.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, p.rgb.data(), 0, nullptr)) return p;
-  p.width = static_cast<int>(image.width);
-  p.height = static_cast<int>(image.height);
-  return p;
-}
-
 TEST_F(SnapshotRun, PngOnlyWhileGraphicsIsShown) {
   ASSERT_EQ(run([](dos::Machine& m) {
               m.waitBegins(dos::WaitKind::Key);  // 1: text
@@ -114,11 +92,12 @@ TEST_F(SnapshotRun, PngOnlyWhileGraphicsIsShown) {
             0);
   EXPECT_FALSE(fs::exists(dir / "00001.png"));
   EXPECT_FALSE(fs::exists(dir / "00003.png"));
-  const Picture p = readPng(dir / "00002.png");
-  ASSERT_EQ(p.width, 640);
-  ASSERT_EQ(p.height, 480);
-  EXPECT_EQ(p.at(10, 20), 0xAA0000u);
-  EXPECT_EQ(p.at(0, 0), 0x0000AAu);  // undrawn: the background colour
+  const auto p = testing_support::readPng((dir / "00002.png").string());
+  ASSERT_TRUE(p);
+  ASSERT_EQ(p->width, 640);
+  ASSERT_EQ(p->height, 480);
+  EXPECT_EQ(p->at(10, 20), 0xAA0000u);
+  EXPECT_EQ(p->at(0, 0), 0x0000AAu);  // undrawn: the background colour
   const auto lines = events();
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_NE(lines[1].find(R"("mode": "graphics")"), std::string::npos);

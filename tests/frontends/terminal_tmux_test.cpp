@@ -1,7 +1,6 @@
 // The terminal display for real: the built programs run in a detached tmux session, and the
 // captured pane is held against what a headless run of the same input recorded.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,8 @@
 #include "frontends/launch_helpers.h"
 #include "frontends/terminal_picture.h"
 #include "platform/graphics.h"
+#include "support/files.h"
+#include "support/pictures.h"
 #include "support/shell.h"
 #include "support/test_machine.h"
 #include "viewer/viewer_fixture.h"
@@ -27,6 +28,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::lines;
 
 using testing_support::quoted;
 using testing_support::shell;
@@ -35,13 +37,6 @@ bool haveTmux() {
   int status = 0;
   shell("command -v tmux >/dev/null 2>&1", &status);
   return status == 0;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
 }
 
 std::string withoutTrailingBlanks(std::string s) {
@@ -111,12 +106,12 @@ struct HeadlessRun {
   std::string text(int snapshot) const {
     char name[16];
     std::snprintf(name, sizeof name, "%05d.txt", snapshot);
-    return frontends_test::readFile(snaps / name);
+    return testing_support::readFile(snaps / name);
   }
   std::string attr(int snapshot) const {
     char name[16];
     std::snprintf(name, sizeof name, "%05d.attr", snapshot);
-    return frontends_test::readFile(snaps / name);
+    return testing_support::readFile(snaps / name);
   }
 };
 
@@ -133,7 +128,7 @@ HeadlessRun runHeadless(const std::string& program, const fs::path& folder,
   shell("cd " + quoted(folder.string()) + " && " + quoted(program) +
         " --display=headless --fast --snapshots=" + quoted(run.snaps.string()) + " <" +
         quoted(input.string()) + " >/dev/null 2>&1");
-  run.events = lines(frontends_test::readFile(run.snaps / "events.jsonl"));
+  run.events = lines(testing_support::readFile(run.snaps / "events.jsonl"));
   return run;
 }
 
@@ -240,14 +235,11 @@ TEST(TerminalInTmux, PaneShowsTheTextScreenOfTheSnapshot) {
 // A snapshot picture in the 16 colours; its most frequent colour is taken as the background.
 frontends::IndexedPicture readSnapshotPicture(const fs::path& path) {
   frontends::IndexedPicture p;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return p;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return p;
-  p.width = static_cast<int>(image.width);
-  p.height = static_cast<int>(image.height);
+  const auto image = testing_support::readPng(path.string());
+  if (!image) return p;
+  const std::vector<std::uint8_t>& rgb = image->rgb;
+  p.width = image->width;
+  p.height = image->height;
   std::map<std::uint32_t, int> index;
   for (int c = 0; c < 16; ++c) index[dos::kPaletteRgb[c]] = c;
   int counts[16] = {};
@@ -431,7 +423,7 @@ TEST(TerminalInTmux, F9EndsTheScriptsPauseAndTheKeysAfterItAreRead) {
 std::string waitForFile(const fs::path& path) {
   std::string text;
   for (int i = 0; i < 150; ++i) {
-    text = frontends_test::readFile(path);
+    text = testing_support::readFile(path);
     if (!text.empty() && text.back() == '\n') break;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -521,7 +513,7 @@ TEST(TerminalInTmux, EveryWayOutLeavesTheTerminalAsItWas) {
         tmux.sendKeys(way.keys);
         break;
       case End::Signal: {
-        const int pid = std::atoi(frontends_test::readFile(folder.path() / ("pid" + id)).c_str());
+        const int pid = std::atoi(testing_support::readFile(folder.path() / ("pid" + id)).c_str());
         ASSERT_GT(pid, 1);
         ::kill(pid, way.signal);
         break;
@@ -544,7 +536,7 @@ TEST(TerminalInTmux, EveryWayOutLeavesTheTerminalAsItWas) {
     }
     EXPECT_EQ(waitForFile(folder.path() / ("status" + id)), std::to_string(way.status) + "\n");
     EXPECT_EQ(waitForFile(folder.path() / ("after" + id)), before);
-    EXPECT_EQ(frontends_test::readFile(folder.path() / ("err" + id)), way.message);
+    EXPECT_EQ(testing_support::readFile(folder.path() / ("err" + id)), way.message);
   }
 }
 

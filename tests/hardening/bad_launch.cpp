@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/files.h"
+
 namespace hardening {
 
 namespace fs = std::filesystem;
@@ -89,8 +91,7 @@ LaunchOutcome launchOnFolder(const Launch& launch, const fs::path& folder) {
   while (pid > 0 && ::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
   }
   out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-  std::ifstream errors(errorsPath, std::ios::binary);
-  out.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
+  out.errors = testing_support::readFile(errorsPath);
   fs::remove(errorsPath);
   fs::remove(inputPath);
   out.after = folderChecksums(folder);

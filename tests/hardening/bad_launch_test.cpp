@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "frontends/snapshot_recorder.h"
+#include "support/files.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -28,6 +29,9 @@ using hardening::folder;
 using hardening::Launch;
 using hardening::link;
 using hardening::locked;
+using testing_support::lines;
+using testing_support::readFile;
+using testing_support::sourcePath;
 
 // Down to the end entry of the menu, Enter: the program ends with status 0.
 const std::string kEndProgram = "0 #0\r\n0 #80\r\n0 #13\r\n";
@@ -77,9 +81,7 @@ Launch slideShow(std::uint64_t limit) {
   l.program = "plover_a";
   l.args = {"--display=headless", "--fast", "--snapshots=snaps"};
   for (const std::string name : {"TT1", "P11", "P12", "P13", "P14", "P15", "P16", "P17", "P18"}) {
-    std::ifstream in(fs::path(DEMO_FOLDER) / name, std::ios::binary);
-    l.entries.push_back(
-        file(name, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}));
+    l.entries.push_back(file(name, readFile(sourcePath("demo") / name)));
   }
   l.input = "\r\r\r\r\r\x1b\x1b";
   l.fileSizeLimit = limit;
@@ -175,18 +177,6 @@ std::vector<Case> cases() {
        "kestrel: keyboard input has ended; the program stops here\n", ""},
       {"standard error closed: no message lands in a snapshot file", noStderr, 1, "", "snaps"},
   };
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // What a snapshot folder holds is whole: events.jsonl of whole JSON lines, every snapshot it

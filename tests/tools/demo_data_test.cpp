@@ -9,23 +9,19 @@
 #include "platform/text_file.h"
 #include "platform/word_file.h"
 #include "result_walks.h"
+#include "support/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kDemo = DEMO_FOLDER;
-
-std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+const fs::path kDemo = testing_support::sourcePath("demo");
 
 // Each pair fits the 640-pixel screen side by side and stays above the first caption line.
 TEST(DemoData, SlidesFitTheViewerScreen) {
   for (int topic = 1; topic <= 7; ++topic)
     for (int slide = 1; slide <= 8; ++slide) {
       const auto name = "P" + std::to_string(topic) + std::to_string(slide);
-      const std::string bytes = contents(kDemo / name);
+      const std::string bytes = testing_support::readFile(kDemo / name);
       ASSERT_GE(bytes.size(), 4u) << name;
       dos::WordFile f;
       f.openMemory(bytes);
@@ -44,7 +40,7 @@ TEST(DemoData, SlidesFitTheViewerScreen) {
 TEST(DemoData, CaptionsFitUnderTheSlides) {
   for (int topic = 1; topic <= 7; ++topic) {
     const auto name = "TT" + std::to_string(topic);
-    const std::string text = contents(kDemo / name);
+    const std::string text = testing_support::readFile(kDemo / name);
     ASSERT_FALSE(text.empty()) << name;
     int lines = 0;
     std::size_t start = 0;
@@ -71,7 +67,7 @@ TEST(DemoData, ResultFilesHoldGraphsAndFields) {
     ++files;
     const auto name = entry.path().filename().string();
     dos::TextFile f;
-    f.openMemory(contents(entry.path()));
+    f.openMemory(testing_support::readFile(entry.path()));
     f.readString(20);
     f.readInteger();
     f.skipLine();
@@ -85,7 +81,7 @@ TEST(DemoData, ResultFilesHoldGraphsAndFields) {
     EXPECT_EQ(f.ioResult(), 0) << name;
 
     dos::TextFile g;
-    g.openMemory(contents(entry.path()));
+    g.openMemory(testing_support::readFile(entry.path()));
     for (int k = 0; k < 6; ++k) g.skipLine();
     const auto blocks = tools_test::fieldWalk(g, NN, MM);
     EXPECT_GE(blocks.size(), 7u * 3) << name;

@@ -15,25 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "frontends/window/window_pictures.h"
-#include "frontends/window/x_server.h"
+#include "support/files.h"
+#include "support/pictures.h"
+#include "support/shell.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using window_testing::Image;
-
-std::string contents(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
+using namespace testing_support;
 
 std::string numbered(int n) {
   char name[16];
@@ -83,7 +72,7 @@ std::string firstDifferingCell(const Image& canvas, const Image& text, const std
 
 fs::path siteFolder() {
   if (const char* site = std::getenv("SUITE_WEB_SITE")) return site;
-  return fs::path(SUITE_SOURCE_FOLDER) / "build-web" / "site";
+  return sourcePath("build-web/site");
 }
 
 // The native programs of this build.
@@ -97,7 +86,7 @@ class WebPageTest : public ::testing::Test {
     const bool required = std::getenv("SUITE_WEB_REQUIRED") != nullptr;
     std::string missing;
     if (!fs::exists(siteFolder() / "kestrel.html")) missing = "no web site (scripts/web.sh)";
-    if (!window_testing::haveProgram("node")) missing = "no node";
+    if (!haveProgram("node")) missing = "no node";
     if (!fs::exists(std::getenv("SUITE_CHROMIUM") ? std::getenv("SUITE_CHROMIUM")
                                                   : "/usr/bin/chromium"))
       missing = "no chromium";
@@ -122,11 +111,10 @@ class WebPageTest : public ::testing::Test {
     const fs::path dir = work_ / "native";
     const fs::path input = work_ / "keys";
     std::ofstream(input, std::ios::binary) << keys;
-    const std::string command =
-        "cd " + window_testing::quoted(DEMO_FOLDER) + " && " +
-        window_testing::quoted(builtProgram(program)) +
-        " --display=headless --fast --snapshots=" + window_testing::quoted(dir.string()) + " <" +
-        window_testing::quoted(input.string()) + " >/dev/null 2>&1";
+    const std::string command = "cd " + quoted(sourcePath("demo").string()) + " && " +
+                                quoted(builtProgram(program)) +
+                                " --display=headless --fast --snapshots=" + quoted(dir.string()) +
+                                " <" + quoted(input.string()) + " >/dev/null 2>&1";
     if (std::system(command.c_str()) == -1) ADD_FAILURE() << "cannot start " << command;
     return dir;
   }
@@ -134,13 +122,13 @@ class WebPageTest : public ::testing::Test {
   // The page played in the browser; its frames and page.json in the returned folder.
   fs::path playPage(const std::string& page, const std::vector<std::string>& keys) {
     const fs::path out = work_ / "page";
-    std::string command = "node " + window_testing::quoted(SUITE_WEB_DRIVER) + " " +
-                          window_testing::quoted(siteFolder().string()) + " " +
-                          window_testing::quoted(page) + " " + window_testing::quoted(out.string());
-    for (const std::string& key : keys) command += " " + window_testing::quoted(key);
-    command += " 2>" + window_testing::quoted((work_ / "driver.log").string());
+    std::string command =
+        "node " + quoted(sourcePath("tests/frontends/web/drive_page.mjs").string()) + " " +
+        quoted(siteFolder().string()) + " " + quoted(page) + " " + quoted(out.string());
+    for (const std::string& key : keys) command += " " + quoted(key);
+    command += " 2>" + quoted((work_ / "driver.log").string());
     const int status = std::system(command.c_str());
-    EXPECT_EQ(status, 0) << contents(work_ / "driver.log");
+    EXPECT_EQ(status, 0) << readFile(work_ / "driver.log");
     return out;
   }
 
@@ -148,11 +136,11 @@ class WebPageTest : public ::testing::Test {
   // its picture. Returns the page's waits.
   std::vector<std::string> expectFramesMatch(const fs::path& native, const fs::path& page,
                                              std::size_t frames) {
-    const std::vector<std::string> events = lines(contents(native / "events.jsonl"));
+    const std::vector<std::string> events = lines(readFile(native / "events.jsonl"));
     std::vector<std::string> snapshots;
     for (const std::string& e : events)
       if (e.rfind("{\"snapshot\"", 0) == 0) snapshots.push_back(e);
-    const std::vector<std::string> shown = lines(contents(page / "frames.jsonl"));
+    const std::vector<std::string> shown = lines(readFile(page / "frames.jsonl"));
     EXPECT_EQ(shown.size(), frames);
     EXPECT_GE(snapshots.size(), shown.size());
     std::vector<std::string> waits;
@@ -161,8 +149,7 @@ class WebPageTest : public ::testing::Test {
       const std::string& event = snapshots[i];
       waits.push_back(field(shown[i], "wait"));
       EXPECT_EQ(field(shown[i], "wait"), field(event, "wait")) << "wait " << n;
-      const std::optional<Image> canvas =
-          window_testing::readPng((page / (numbered(n) + ".png")).string());
+      const std::optional<Image> canvas = readPng((page / (numbered(n) + ".png")).string());
       if (!canvas) {
         ADD_FAILURE() << "wait " << n << ": no canvas picture";
         return waits;
@@ -170,26 +157,25 @@ class WebPageTest : public ::testing::Test {
       std::optional<Image> expected;
       const bool graphics = field(event, "mode") == "graphics";
       if (graphics) {
-        expected = window_testing::readPng((native / (numbered(n) + ".png")).string());
+        expected = readPng((native / (numbered(n) + ".png")).string());
       } else {
-        const auto cells = window_testing::cellsOfSnapshot(
-            contents(native / (numbered(n) + ".txt")), contents(native / (numbered(n) + ".attr")));
-        if (cells) expected = window_testing::textPicture(*cells);
+        const auto cells = cellsOfSnapshot(readFile(native / (numbered(n) + ".txt")),
+                                           readFile(native / (numbered(n) + ".attr")));
+        if (cells) expected = textPicture(*cells);
       }
       if (!expected) {
         ADD_FAILURE() << "snapshot " << n << " unreadable";
         return waits;
       }
-      const std::string difference =
-          window_testing::difference(*canvas, *expected, {0, 0, 640, 480}, 640, 480);
-      if (!difference.empty()) {
+      const std::string differs = difference(*canvas, *expected, {0, 0, 640, 480}, 640, 480);
+      if (!differs.empty()) {
         const std::string cell =
             graphics
                 ? std::string()
-                : firstDifferingCell(*canvas, *expected, contents(native / (numbered(n) + ".txt")));
+                : firstDifferingCell(*canvas, *expected, readFile(native / (numbered(n) + ".txt")));
         ADD_FAILURE() << "wait " << n << " (" << (graphics ? "graphics" : "text")
-                      << "): " << (cell.empty() ? difference : cell + ", " + difference) << "; "
-                      << window_testing::keepPictures("web_wait_" + numbered(n), canvas, *expected);
+                      << "): " << (cell.empty() ? differs : cell + ", " + differs) << "; "
+                      << keepPictures("web_wait_" + numbered(n), canvas, *expected);
         return waits;  // one picture tells enough
       }
     }
@@ -202,7 +188,7 @@ class WebPageTest : public ::testing::Test {
 TEST_F(WebPageTest, KestrelPlaysItsDemonstrationAsTheNativeProgramAndShowsItsEnd) {
   const fs::path native = nativeSnapshots("kestrel", "");
   std::size_t snapshots = 0;
-  for (const std::string& e : lines(contents(native / "events.jsonl")))
+  for (const std::string& e : lines(readFile(native / "events.jsonl")))
     if (e.rfind("{\"snapshot\"", 0) == 0) ++snapshots;
   ASSERT_GT(snapshots, 100u);
   const fs::path page = playPage("kestrel.html?fast&record", {});
@@ -211,9 +197,9 @@ TEST_F(WebPageTest, KestrelPlaysItsDemonstrationAsTheNativeProgramAndShowsItsEnd
   EXPECT_EQ(waits.back(), "exit");
 
   // The script plays to its end entry: the keyboard never took over.
-  for (const std::string& frame : lines(contents(page / "frames.jsonl")))
+  for (const std::string& frame : lines(readFile(page / "frames.jsonl")))
     ASSERT_EQ(field(frame, "title"), "kestrel - demonstration - F9 takes the keyboard") << frame;
-  const std::string result = contents(page / "page.json");
+  const std::string result = readFile(page / "page.json");
   EXPECT_NE(result.find("\"ended\":{\"status\":0"), std::string::npos) << result;
   EXPECT_EQ(field(result, "documentTitle"), "kestrel - ended");
 }
@@ -231,7 +217,7 @@ TEST_F(WebPageTest, KeysTypedInTheViewerPageChooseTopicsAndSlidesAsOnThePc) {
   ASSERT_FALSE(waits.empty());
   EXPECT_EQ(waits.back(), "exit");
 
-  const std::string result = contents(page / "page.json");
+  const std::string result = readFile(page / "page.json");
   EXPECT_NE(result.find("\"ended\":{\"status\":0"), std::string::npos) << result;
   EXPECT_NE(field(result, "status").find("plover_a has ended (exit status 0)"), std::string::npos)
       << result;
@@ -240,12 +226,12 @@ TEST_F(WebPageTest, KeysTypedInTheViewerPageChooseTopicsAndSlidesAsOnThePc) {
 TEST_F(WebPageTest, SavePictureGivesThePngOfTheScreenAsADownload) {
   const fs::path page = playPage("plover_b.html?fast&record", {"F12", "Escape"});
   const fs::path saved = page / "downloads" / "plover_b-0001.png";
-  const std::optional<Image> picture = window_testing::readPng(saved.string());
+  const std::optional<Image> picture = readPng(saved.string());
   ASSERT_TRUE(picture) << "no " << saved;
   // The text screen as the machine holds it: 640 x 400, its first row the frame's corner.
   EXPECT_EQ(picture->width, 640);
   EXPECT_EQ(picture->height, 400);
-  const std::optional<Image> canvas = window_testing::readPng((page / "00001.png").string());
+  const std::optional<Image> canvas = readPng((page / "00001.png").string());
   ASSERT_TRUE(canvas);
   EXPECT_EQ(picture->at(320, 0), canvas->at(320, 0));
   EXPECT_EQ(picture->at(320, 399), canvas->at(320, 479));

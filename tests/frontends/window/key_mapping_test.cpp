@@ -1,10 +1,8 @@
-#include "window_built.h"
-#if WINDOW_FRONTEND_BUILT
+#include "frontends/window/key_mapping.h"
 
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
-#include "frontends/window/key_mapping.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -85,5 +83,3 @@ TEST(WindowKeys, TypedTextGivesCodePage866Codes) {
 }
 
 }  // namespace
-
-#endif

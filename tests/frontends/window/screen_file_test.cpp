@@ -1,12 +1,11 @@
-#include "window_built.h"
-#if WINDOW_FRONTEND_BUILT
+#include "frontends/window/screen_file.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "frontends/window/screen_file.h"
+#include "support/files.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -14,11 +13,6 @@ namespace {
 namespace fs = std::filesystem;
 using frontends::window::saveScreen;
 using frontends::window::screenFileName;
-
-std::string contents(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 TEST(WindowScreenFile, NamesCountUpAndNeverOverwrite) {
   EXPECT_EQ(screenFileName("kestrel", 1), "kestrel-0001.png");
@@ -36,10 +30,10 @@ TEST(WindowScreenFile, NamesCountUpAndNeverOverwrite) {
     const auto saved = saveScreen(dir, "kestrel", 4, 2, rgb);
     EXPECT_EQ(saved.name, name);
     EXPECT_EQ(saved.error, "");
-    EXPECT_EQ(contents(folder.path() / name).substr(1, 3), "PNG");
+    EXPECT_EQ(testing_support::readFile(folder.path() / name).substr(1, 3), "PNG");
   }
-  EXPECT_EQ(contents(folder.path() / "kestrel-0001.png"), "mine");
-  EXPECT_EQ(contents(folder.path() / "kestrel-0003.png"), "also mine");
+  EXPECT_EQ(testing_support::readFile(folder.path() / "kestrel-0001.png"), "mine");
+  EXPECT_EQ(testing_support::readFile(folder.path() / "kestrel-0003.png"), "also mine");
   EXPECT_TRUE(fs::is_directory(folder.path() / "kestrel-0004.png"));
 }
 
@@ -56,5 +50,3 @@ TEST(WindowScreenFile, AFolderThatCannotTakeFilesSaysWhyAndLeavesNothing) {
 }
 
 }  // namespace
-
-#endif

@@ -1,11 +1,8 @@
-#include "window_built.h"
-#if WINDOW_FRONTEND_BUILT
+#include "frontends/window/square_wave.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "frontends/window/square_wave.h"
 
 namespace {
 
@@ -96,5 +93,3 @@ TEST(WindowSquareWave, DropsTonesBeyondTheQueueSoNothingPilesUp) {
 }
 
 }  // namespace
-
-#endif

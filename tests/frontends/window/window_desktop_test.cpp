@@ -1,7 +1,5 @@
 // The window on a desktop with a window manager (openbox on a virtual X server): its first
 // size leaves the whole window, frame and title bar too, on the screen.
-#include "window_built.h"
-#if WINDOW_FRONTEND_BUILT
 
 #include <gtest/gtest.h>
 
@@ -114,5 +112,3 @@ TEST(WindowOnADesktop, TheFirstWindowIsTwiceTheMonitorWhereThatFits) {
 }
 
 }  // namespace
-
-#endif

@@ -1,8 +1,8 @@
 // The window as a person sees and uses it, on a virtual X server: screenshots of the window
 // compared with the picture the cells and the framebuffer give (what the headless snapshot
 // holds), keys typed with xdotool, PrtSc, closing the window.
-#include "window_built.h"
-#if WINDOW_FRONTEND_BUILT
+
+#include "frontends/window/window_display.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -15,22 +15,22 @@
 #include <memory>
 #include <thread>
 
-#include "frontends/window/window_display.h"
 #include "platform/code_page_866.h"
 #include "platform/fonts.h"
 #include "platform/machine.h"
 #include "platform/run_time_stop.h"
+#include "support/files.h"
 #include "support/test_machine.h"
 #include "window_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Frame;
+using testing_support::graphicsPicture;
+using testing_support::Image;
+using testing_support::textPicture;
 using window_testing::expectShown;
-using window_testing::Frame;
-using window_testing::graphicsPicture;
-using window_testing::Image;
-using window_testing::textPicture;
 using window_testing::WindowRun;
 
 class WindowDisplayTest : public window_testing::WindowTest {};
@@ -236,7 +236,7 @@ TEST_F(WindowDisplayTest, PrtScAndF12SaveTheScreenUnderANewNameAndSaySo) {
   for (int i = 0; i < 100 && !fs::exists(text); ++i) run.window->sleepFor(20);
   ASSERT_TRUE(fs::exists(text));
   EXPECT_EQ(run.window->title(), "window_test_prtsc - screen saved to window_test_prtsc-0002.png");
-  const auto saved = window_testing::readPng(text.string());
+  const auto saved = testing_support::readPng(text.string());
   ASSERT_TRUE(saved);
   const Image expected = textPicture(run.machine.console);
   EXPECT_EQ(saved->width, 640);
@@ -255,12 +255,12 @@ TEST_F(WindowDisplayTest, PrtScAndF12SaveTheScreenUnderANewNameAndSaySo) {
   ASSERT_TRUE(window_testing::run(run.search() + " windowfocus --sync key F12"));
   const fs::path picture = run.folder.path() / "window_test_prtsc-0003.png";
   for (int i = 0; i < 100 && !fs::exists(picture); ++i) run.window->sleepFor(20);
-  const auto graphics = window_testing::readPng(picture.string());
+  const auto graphics = testing_support::readPng(picture.string());
   ASSERT_TRUE(graphics);
   EXPECT_TRUE(graphics->rgb == run.machine.graphics.visibleRgb());
   EXPECT_EQ(run.window->title(), "window_test_prtsc - screen saved to window_test_prtsc-0003.png");
-  std::ifstream first(run.folder.path() / "window_test_prtsc-0001.png");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "someone else's");
+  EXPECT_EQ(testing_support::readFile(run.folder.path() / "window_test_prtsc-0001.png"),
+            "someone else's");
 }
 
 TEST_F(WindowDisplayTest, PrtScSavesInTheFolderItIsGivenAndTheTitleSaysWhere) {
@@ -424,5 +424,3 @@ TEST(WindowDisplayOpen, WithoutADisplayThereIsNoWindowAndTheReasonIsGiven) {
 }
 
 }  // namespace
-
-#endif

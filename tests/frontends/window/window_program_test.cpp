@@ -1,8 +1,6 @@
 // A whole program in the window as a person uses it: the slide viewer on the real clock, with
 // the snapshot recorder attached as well. At every snapshot a person (a second thread) looks
 // at the window until it shows exactly the snapshot of that moment, then presses the next key.
-#include "window_built.h"
-#if WINDOW_FRONTEND_BUILT
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -14,6 +12,7 @@
 
 #include "frontends/snapshot_recorder.h"
 #include "platform/run_time_stop.h"
+#include "support/files.h"
 #include "viewer/slide_viewer.h"
 #include "viewer/viewer_build.h"
 #include "viewer/viewer_fixture.h"
@@ -23,13 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace window_testing;
+using testing_support::cellsOfSnapshot;
+using testing_support::keepPictures;
+using testing_support::readPng;
+using testing_support::textPicture;
 
 class WindowProgramTest : public WindowTest {};
-
-std::string contents(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The events.jsonl line of snapshot n, once the recorder has written it (its files are
 // written before it).
@@ -56,7 +54,8 @@ std::string numbered(int n) {
 std::optional<Image> snapshotPicture(const fs::path& dir, int n, const std::string& event) {
   const std::string base = (dir / numbered(n)).string();
   if (event.find("\"mode\": \"graphics\"") != std::string::npos) return readPng(base + ".png");
-  const auto cells = cellsOfSnapshot(contents(base + ".txt"), contents(base + ".attr"));
+  const auto cells = cellsOfSnapshot(testing_support::readFile(base + ".txt"),
+                                     testing_support::readFile(base + ".attr"));
   if (!cells) return std::nullopt;
   return textPicture(*cells);
 }
@@ -137,9 +136,7 @@ TEST_F(WindowProgramTest, TheSlideViewerLooksInTheWindowAsInItsSnapshots) {
   EXPECT_EQ(status, 0);
   // Title, the topic's first and second pair, the title again, the end: text and graphics.
   EXPECT_GE(compared, 5);
-  EXPECT_NE(contents(snapshots / "00003.png"), "");
+  EXPECT_NE(testing_support::readFile(snapshots / "00003.png"), "");
 }
 
 }  // namespace
-
-#endif

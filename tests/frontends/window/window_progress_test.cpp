@@ -1,7 +1,5 @@
 // The window during a long loop of a program: it keeps answering, and closing it ends the
 // program there.
-#include "window_built.h"
-#if WINDOW_FRONTEND_BUILT
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -53,5 +51,3 @@ TEST_F(WindowProgressTest, ClosingTheWindowDuringATableBuildEndsTheProgram) {
 }
 
 }  // namespace
-
-#endif

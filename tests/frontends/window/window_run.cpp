@@ -96,7 +96,7 @@ std::string waitUntilShown(const std::string& title, const Image& expected, Fram
     between();
     last = captureWindow(title);
     if (!last) continue;
-    why = difference(*last, expected, frame, windowWidth, windowHeight);
+    why = testing_support::difference(*last, expected, frame, windowWidth, windowHeight);
     if (why.empty()) break;
   }
   return why;
@@ -110,7 +110,9 @@ void expectShown(WindowRun& run, const Image& expected, Frame frame, int windowW
       shown);
   if (!why.empty())
     ADD_FAILURE() << what << ": " << why << " (pictures at "
-                  << keepPictures("window-" + run.name + "-" + what, shown, expected) << ")";
+                  << testing_support::keepPictures("window-" + run.name + "-" + what, shown,
+                                                   expected)
+                  << ")";
 }
 
 }  // namespace window_testing

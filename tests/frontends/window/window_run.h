@@ -11,10 +11,11 @@
 #include "frontends/window/window_display.h"
 #include "platform/machine.h"
 #include "support/test_machine.h"
-#include "window_pictures.h"
 #include "x_server.h"
 
 namespace window_testing {
+
+using testing_support::Frame;
 
 // The screen: room for a window at scale 2, but not so much that the window opens at scale 2
 // (it opens at 640 x 480).

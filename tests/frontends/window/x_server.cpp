@@ -1,7 +1,6 @@
 #include "x_server.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,22 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/png_writer.h"
-
 namespace window_testing {
-
-bool haveProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string paths = path ? path : "/usr/bin:/bin";
-  std::size_t start = 0;
-  while (start <= paths.size()) {
-    const std::size_t end = std::min(paths.find(':', start), paths.size());
-    const std::string candidate = paths.substr(start, end - start) + "/" + name;
-    if (::access(candidate.c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
 
 namespace {
 
@@ -162,23 +146,6 @@ std::optional<Image> captureWindow(const std::string& title) {
   std::optional<Image> image = ok ? readPpm(path) : std::nullopt;
   std::remove(path.c_str());
   return image;
-}
-
-std::optional<Image> readPng(const std::string& path) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return std::nullopt;
-  png.format = PNG_FORMAT_RGB;
-  Image image;
-  image.width = static_cast<int>(png.width);
-  image.height = static_cast<int>(png.height);
-  image.rgb.resize(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) return std::nullopt;
-  return image;
-}
-
-bool writePng(const std::string& path, const Image& image) {
-  return dos::writePng(path, image.width, image.height, image.rgb);
 }
 
 }  // namespace window_testing

@@ -4,17 +4,14 @@
 
 #include <sys/types.h>
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "support/pictures.h"
 #include "support/shell.h"
 
 namespace window_testing {
-
-// True when the program is found on PATH.
-bool haveProgram(const std::string& name);
 
 // Starts Xvfb on a free display (it picks the number itself) and points DISPLAY at it; stops
 // it and puts DISPLAY back when destroyed. With windowManager, openbox runs on it too (for
@@ -37,25 +34,15 @@ class XServer {
   std::optional<std::string> oldDisplay_;
 };
 
-// 8-bit RGB pixels, row by row.
-struct Image {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgb;
-  std::uint32_t at(int x, int y) const {
-    const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-    return static_cast<std::uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
-  }
-};
+using testing_support::Image;
 
 // A screenshot of the window with this title, as `import -window` takes it; nullopt when it
 // fails.
 std::optional<Image> captureWindow(const std::string& title);
-// A PNG file's pixels; nullopt when it cannot be read.
-std::optional<Image> readPng(const std::string& path);
-bool writePng(const std::string& path, const Image& image);
 
 // Runs a shell command, quietly; true when it succeeded.
 bool run(const std::string& command);
+using testing_support::haveProgram;
 using testing_support::quoted;
 
 }  // namespace window_testing

@@ -1,19 +1,34 @@
-// The pictures a window should show, made the plain way from what the machine or a snapshot
-// holds (the font glyphs and the 16 colours), and their comparison with a screenshot.
+// Pictures for the tests of what a person sees: PNG files read and written, the pictures a
+// window or a page should show, made the plain way from what the machine or a snapshot holds
+// (the font glyphs and the 16 colours), and their comparison with a screenshot.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/console.h"
-#include "x_server.h"
 
 namespace dos {
 class Graphics;
 }
 
-namespace window_testing {
+namespace testing_support {
+
+// 8-bit RGB pixels, row by row.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+  std::uint32_t at(int x, int y) const {
+    const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    return static_cast<std::uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
+  }
+};
+
+// A PNG file's pixels; nullopt when it cannot be read.
+std::optional<Image> readPng(const std::string& path);
+bool writePng(const std::string& path, const Image& image);
 
 // The 80 x 25 cells, row by row.
 std::vector<dos::Cell> cellsOf(const dos::Console& console);
@@ -42,4 +57,4 @@ std::string difference(const Image& shown, const Image& expected, Frame frame, i
 std::string keepPictures(const std::string& name, const std::optional<Image>& shown,
                          const Image& expected);
 
-}  // namespace window_testing
+}  // namespace testing_support

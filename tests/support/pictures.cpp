@@ -1,4 +1,6 @@
-#include "window_pictures.h"
+#include "support/pictures.h"
+
+#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,15 +10,11 @@
 #include "platform/code_page_866.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
+#include "platform/png_writer.h"
 
-namespace window_testing {
+namespace testing_support {
 
 namespace {
-
-// The 16 colours as a person sees them.
-constexpr std::uint32_t kPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                        0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                        0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -25,6 +23,23 @@ int hexDigit(char c) {
 }
 
 }  // namespace
+
+std::optional<Image> readPng(const std::string& path) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return std::nullopt;
+  png.format = PNG_FORMAT_RGB;
+  Image image;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.rgb.resize(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) return std::nullopt;
+  return image;
+}
+
+bool writePng(const std::string& path, const Image& image) {
+  return dos::writePng(path, image.width, image.height, image.rgb);
+}
 
 std::vector<dos::Cell> cellsOf(const dos::Console& console) {
   std::vector<dos::Cell> cells;
@@ -68,7 +83,7 @@ Image textPicture(const std::vector<dos::Cell>& cells) {
     for (int x = 0; x < 640; ++x) {
       const dos::Cell& c = cells[static_cast<std::size_t>(y / 16) * 80 + x / 8];
       const bool ink = dos::kFont8x16[c.ch][y % 16] & (0x80 >> (x % 8));
-      const std::uint32_t rgb = ink ? kPalette[c.color] : kPalette[c.background];
+      const std::uint32_t rgb = ink ? dos::kPaletteRgb[c.color] : dos::kPaletteRgb[c.background];
       std::uint8_t* p = &image.rgb[(static_cast<std::size_t>(y) * 640 + x) * 3];
       p[0] = static_cast<std::uint8_t>(rgb >> 16);
       p[1] = static_cast<std::uint8_t>(rgb >> 8);
@@ -122,4 +137,4 @@ std::string keepPictures(const std::string& name, const std::optional<Image>& sh
   return base + "-*.png";
 }
 
-}  // namespace window_testing
+}  // namespace testing_support
