@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "frontends/png_writer.h"
 #include "platform/code_page_866.h"
 #include "platform/machine.h"
-#include "platform/png_writer.h"
 #include "platform/printable_name.h"
 #include "platform/run_time_stop.h"
 
@@ -279,7 +279,7 @@ void SnapshotRecorder::waitBegins(dos::WaitKind kind) {
     if (ok) written.push_back(base + ".attr");
     if (ok && graphics.active()) {
       std::string png;
-      if (!dos::encodePng(graphics.width(), graphics.height(), graphics.visibleRgb(), png)) {
+      if (!encodePng(graphics.width(), graphics.height(), graphics.visibleRgb(), png)) {
         failed(base + ".png", ENOMEM);
         ok = false;
       } else {

@@ -7,13 +7,13 @@
 
 #include "graphs/graph_engine.h"
 #include "platform/code_page_866.h"
-#include "platform/png_writer.h"
 #include "platform/run_time_stop.h"
 #include "result_fixtures.h"
 #include "shell/file_chooser.h"
 #include "shell/run_kestrel.h"
 #include "support/kestrel_run.h"
 #include "support/key_lines.h"
+#include "support/pictures.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -182,7 +182,7 @@ TEST(PlotGraphs, FromTheMenuToTheMenu) {
     if (!s.log.pictures[w].empty()) picture = static_cast<int>(w);  // the last: after Enter
   ASSERT_GE(picture, 0);
   if (const char* out = std::getenv("GRAPHS_TEST_PNG"))
-    dos::writePng(out, 640, 480, s.log.pictures[static_cast<std::size_t>(picture)]);
+    testing_support::writePng(out, {640, 480, s.log.pictures[static_cast<std::size_t>(picture)]});
   EXPECT_EQ(s.colorAt(picture, 300, 430), 7);     // the lowest grid line
   EXPECT_EQ(s.colorAt(picture, 55, 200), 7);      // the second vertical grid line
   EXPECT_EQ(s.colorAt(picture, 300, 431), 0);     // below the plot area

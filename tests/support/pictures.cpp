@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <sstream>
 
+#include "frontends/png_writer.h"
 #include "platform/code_page_866.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
-#include "platform/png_writer.h"
 
 namespace testing_support {
 
@@ -38,7 +38,7 @@ std::optional<Image> readPng(const std::string& path) {
 }
 
 bool writePng(const std::string& path, const Image& image) {
-  return dos::writePng(path, image.width, image.height, image.rgb);
+  return frontends::writePng(path, image.width, image.height, image.rgb);
 }
 
 std::vector<dos::Cell> cellsOf(const dos::Console& console) {

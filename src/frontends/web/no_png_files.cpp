@@ -1,9 +1,9 @@
 // The web build makes no PNG files: there is no libpng for the browser, and its pictures are
 // saved by the page (see WebPage::savePicture). Snapshots, which would need them, are not
 // offered there.
-#include "platform/png_writer.h"
+#include "frontends/png_writer.h"
 
-namespace dos {
+namespace frontends {
 
 bool encodePng(int, int, const std::vector<std::uint8_t>&, std::string&) {
   return false;
@@ -13,4 +13,4 @@ bool writePng(const std::string&, int, int, const std::vector<std::uint8_t>&) {
   return false;
 }
 
-}  // namespace dos
+}  // namespace frontends

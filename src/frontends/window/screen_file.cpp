@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/png_writer.h"
+#include "frontends/png_writer.h"
 
 namespace frontends::window {
 
@@ -30,7 +30,7 @@ SavedScreen saveScreen(const std::string& folder, const std::string& program, in
       return {{}, std::string("cannot create ") + name + ": " + std::strerror(errno)};
     }
     ::close(fd);
-    if (!dos::writePng(path, width, height, rgb)) {
+    if (!writePng(path, width, height, rgb)) {
       ::unlink(path.c_str());
       return {{}, "cannot write " + name};
     }

@@ -1,10 +1,10 @@
-#include "platform/png_writer.h"
+#include "frontends/png_writer.h"
 
 #include <png.h>
 
 #include <cstdio>
 
-namespace dos {
+namespace frontends {
 
 namespace {
 
@@ -57,4 +57,4 @@ bool writePng(const std::string& path, int width, int height,
   return std::fclose(f) == 0 && written;
 }
 
-}  // namespace dos
+}  // namespace frontends
