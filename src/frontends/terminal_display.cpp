@@ -246,17 +246,20 @@ void TerminalDisplay::present() {
   graphicsShown_ = graphics;
   lastLayout_ = layout;
   lastSize_ = size;
-  lastFrame_ = std::chrono::steady_clock::now();
+  pacer_.shown();
 }
 
 void TerminalDisplay::presentSoon(bool force, int pauseMs) {
-  const auto now = std::chrono::steady_clock::now();
-  const int frameMs =
-      pictures_ == TerminalPictures::Sixel && machine_.graphics.active() ? kSixelFrameMs : kFrameMs;
+  // A picture costs a whole image (sixel) or thousands of cells (blocks) a frame: fewer of
+  // them while it is being drawn.
+  const bool graphics = machine_.graphics.active();
+  const int frameMs = !graphics                              ? kFrameMs
+                      : pictures_ == TerminalPictures::Sixel ? kSixelFrameMs
+                                                             : kBlockFrameMs;
+  pacer_.setInterval(std::chrono::milliseconds(frameMs));
   // A real pause of a frame or more leaves the screen still anyway: show it before.
   const bool longPause = !virtualClock_ && pauseMs >= frameMs;
-  if (!force && !longPause && started_ && now - lastFrame_ < std::chrono::milliseconds(frameMs))
-    return;
+  if (!force && !longPause && started_ && !pacer_.due()) return;
   present();
 }
 

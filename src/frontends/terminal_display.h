@@ -1,8 +1,9 @@
 // Shows the machine in a terminal. The 80 x 25 text screen: 24-bit colours of the PC palette,
 // UTF-8 glyphs for every cell (no cell byte ever reaches the terminal as a control code). The
 // graphics screen, while it is on: its picture scaled to the terminal, as half-block cells or
-// as a sixel image. Presents at waits and delays, at most about 60 times a second (sixel
-// images at most 10), and redraws only the rows that changed. Draws in the normal screen, so
+// as a sixel image. Presents at waits and delays, at most about 60 times a second (block
+// pictures at most 30, sixel images at most 10; a keyboard wait and the end always), and
+// redraws only the rows that changed. Draws in the normal screen, so
 // the last screen stays after the program, as on DOS. When the terminal cannot be written to
 // (a closed pipe, a terminal that has gone) the run ends at the next wait or delay with a
 // run-time stop of kOutputFailedStatus.
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/display_core.h"
 #include "frontends/terminal_picture.h"
 #include "frontends/terminal_sixel.h"
 #include "platform/console.h"
@@ -88,6 +90,7 @@ class TerminalDisplay : public dos::MachineObserver {
 
  private:
   static constexpr int kFrameMs = 16;
+  static constexpr int kBlockFrameMs = 33;   // at most 30 block pictures a second
   static constexpr int kSixelFrameMs = 100;  // a whole image each time
   void presentSoon(bool force, int pauseMs);
   void output(const std::string& bytes);
@@ -116,7 +119,7 @@ class TerminalDisplay : public dos::MachineObserver {
   bool graphicsShown_ = false;  // the last frame was the picture
   std::uint64_t pictureVersion_ = 0;
   std::vector<BlockCell> shownBlocks_;  // the block cells on the terminal
-  std::chrono::steady_clock::time_point lastFrame_{};
+  FramePacer pacer_;
 };
 
 }  // namespace frontends

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "frontends/headless_host.h"
@@ -90,6 +91,16 @@ struct Capture {
   }
 };
 
+// A terminal of 80 x 26 cells that draws pictures as quadrants.
+frontends::TerminalDisplay quadrantDisplay(testing_support::TestMachine& t, const Capture& out) {
+  return frontends::TerminalDisplay(
+      t.machine, out.fd(), nullptr,
+      [] {
+        return TerminalSize{80, 26};
+      },
+      frontends::TerminalPictures::Quadrants);
+}
+
 TEST(TerminalDisplay, RedrawsOnlyRowsThatChanged) {
   testing_support::TestMachine t;
   Capture out;
@@ -131,12 +142,7 @@ TEST(TerminalDisplay, RedrawsOnlyRowsThatChanged) {
 TEST(TerminalDisplay, PictureAsHalfBlocksWhileGraphicsIsOn) {
   testing_support::TestMachine t;
   Capture out;
-  frontends::TerminalDisplay display(
-      t.machine, out.fd(), nullptr,
-      [] {
-        return TerminalSize{80, 26};
-      },
-      frontends::TerminalPictures::Quadrants);
+  frontends::TerminalDisplay display = quadrantDisplay(t, out);
   // How pictures are drawn is asked once the first picture comes, not before.
   int asked = 0;
   display.choosePicturesLater([&asked] {
@@ -189,6 +195,38 @@ TEST(TerminalDisplay, PictureAsHalfBlocksWhileGraphicsIsOn) {
   EXPECT_NE(frame.find("text"), std::string::npos);
   EXPECT_NE(frame.find("\x1b[25;1H"), std::string::npos);
   EXPECT_EQ(frame.find("▀"), std::string::npos);
+}
+
+TEST(TerminalDisplay, BlockPicturesArePacedAndTheLastFrameIsShown) {
+  testing_support::TestMachine t;
+  Capture out;
+  frontends::TerminalDisplay display = quadrantDisplay(t, out);
+  t.machine.addObserver(&display);
+  std::int16_t driver = 0, mode = 0;
+  t.machine.graphics.InitGraph(driver, mode, "");
+  // A picture drawn step by step with a delay after each, as the graphs draw (here the top
+  // rows in another colour each time): the delays take no time on the virtual clock, so only
+  // the pace limits the frames.
+  const auto start = std::chrono::steady_clock::now();
+  int x = 0;
+  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(300)) {
+    t.machine.graphics.SetColor(1 + x % 15);
+    for (int y = 0; y < 16; ++y) t.machine.graphics.Line(0, y, 639, y);
+    t.machine.clock.delay(1);
+    ++x;
+  }
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - start)
+                      .count();
+  std::string frames = out.taken();
+  int count = 0;
+  for (std::size_t at = 0; (at = frames.find("\x1b[1;", at)) != std::string::npos; ++at) ++count;
+  EXPECT_GE(count, 1);
+  EXPECT_LE(count, ms / 33 + 2) << x << " steps in " << ms << " ms";
+  // The end shows the last point at once, however soon after the frame before.
+  t.machine.graphics.PutPixel(639, 479, 14);
+  t.machine.waitBegins(dos::WaitKind::Exit);
+  EXPECT_NE(out.taken().find("\x1b[26;"), std::string::npos);
 }
 
 TEST(TerminalDisplay, SixelPictureFitsThePixelsOfTheTerminal) {

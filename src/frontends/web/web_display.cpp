@@ -1,7 +1,6 @@
 #include "frontends/web/web_display.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/machine.h"
 
@@ -9,18 +8,14 @@ namespace frontends::web {
 
 namespace {
 
-constexpr auto kFrameInterval = std::chrono::microseconds(1000000 / 60);
 // keyReady is polled between a program's own delays: now and then the browser gets its turn,
 // so keys can arrive at all.
 constexpr auto kYieldInterval = std::chrono::milliseconds(30);
-// Keys typed ahead and not yet read; the PC's buffer held fifteen.
-constexpr std::size_t kMostPendingKeys = 64;
 // An idle wait wakes this often, to show what changed meanwhile.
 constexpr int kIdleWaitMs = 1000;
 
-int msUntil(std::chrono::steady_clock::time_point t) {
-  const auto ms =
-      std::chrono::ceil<std::chrono::milliseconds>(t - std::chrono::steady_clock::now()).count();
+int msUntil(DisplayClock::time_point t) {
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(t - DisplayClock::now()).count();
   return static_cast<int>(std::clamp<long long>(ms, 0, 1 << 30));
 }
 
@@ -52,23 +47,17 @@ void toRgba(const Picture& picture, std::vector<std::uint8_t>& rgba) {
 }
 
 WebDisplay::WebDisplay(WebPage& page, WebSettings settings)
-    : page_(page), settings_(std::move(settings)) {
+    : page_(page), core_(std::move(settings.programName), settings.demonstration) {
   updateTitle();
 }
 
 void WebDisplay::attach(dos::Machine& machine) {
-  machine_ = &machine;
+  core_.attach(machine);
   present(false);
 }
 
-bool WebDisplay::virtualClock() const {
-  return machine_ && machine_->clock.virtualTime();
-}
-
 std::string WebDisplay::title() const {
-  std::string t = settings_.programName;
-  if (settings_.demonstration && !keyboardTaken_) t += " - demonstration - F9 takes the keyboard";
-  return t;
+  return core_.title();
 }
 
 void WebDisplay::updateTitle() {
@@ -79,13 +68,11 @@ void WebDisplay::updateTitle() {
 }
 
 void WebDisplay::requestTakeOver() {
-  if (ended_ || !settings_.demonstration || keyboardTaken_) return;
-  takeOverRequested_ = true;
-  takeKeyboard();
+  if (core_.requestTakeOver()) updateTitle();
 }
 
 bool WebDisplay::takeOverRequested() {
-  return takeOverRequested_;
+  return core_.takeOverRequested();
 }
 
 void WebDisplay::sleepUntilTakeOver(int ms) {
@@ -93,25 +80,18 @@ void WebDisplay::sleepUntilTakeOver(int ms) {
 }
 
 void WebDisplay::takeKeyboard() {
-  if (keyboardTaken_) return;
-  keyboardTaken_ = true;
-  updateTitle();
+  if (core_.takeKeyboard()) updateTitle();
 }
 
 KeyAction::Kind WebDisplay::keyDown(std::string_view key, bool ctrl, bool alt) {
   const KeyAction action = browserKeyAction(key, ctrl, alt);
   switch (action.kind) {
     case KeyAction::Keys:
-      if (action.keys == std::string{'\0', static_cast<char>(dos::keys::kF9)} &&
-          settings_.demonstration && !keyboardTaken_) {
-        requestTakeOver();
+      if (core_.takeOverKey(action.keys)) {
+        updateTitle();
         break;
       }
-      // While kestrel's script plays, and after the end, the keyboard is not read: keys
-      // pressed then are not kept for later.
-      if (ended_ || (settings_.demonstration && !keyboardTaken_)) break;
-      for (const char b : action.keys)
-        if (keys_.size() < kMostPendingKeys) keys_.push_back(static_cast<std::uint8_t>(b));
+      core_.addKeys(action.keys);
       break;
     case KeyAction::SavePicture:
       savePicture();
@@ -123,37 +103,19 @@ KeyAction::Kind WebDisplay::keyDown(std::string_view key, bool ctrl, bool alt) {
   return action.kind;
 }
 
-void WebDisplay::drawSource(Picture& picture) const {
-  if (machine_->graphics.active()) {
-    drawGraphicsScreen(machine_->graphics, picture);
-  } else {
-    drawTextScreen(machine_->console, picture);
-  }
-}
-
 void WebDisplay::savePicture() {
-  if (!machine_) return;
+  if (!core_.machine()) return;
   Picture picture;
-  drawSource(picture);
+  core_.drawScreen(picture);
   std::vector<std::uint8_t> rgba;
   toRgba(picture, rgba);
-  char number[16];
-  std::snprintf(number, sizeof number, "%04d", ++picturesSaved_);
   page_.savePicture(rgba.data(), picture.width, picture.height,
-                    settings_.programName + "-" + number + ".png");
-}
-
-bool WebDisplay::contentChanged() const {
-  const bool graphics = machine_->graphics.active();
-  const std::uint64_t version =
-      graphics ? machine_->graphics.version() : machine_->console.version();
-  return !shownAny_ || graphics != shownGraphics_ || version != shownVersion_;
+                    pictureFileName(core_.programName(), ++picturesSaved_));
 }
 
 void WebDisplay::present(bool paced) {
-  if (!machine_ || !contentChanged()) return;
-  if (paced && Clock::now() - lastPresent_ < kFrameInterval) return;
-  drawSource(source_);
+  if (!core_.presentDue(paced)) return;
+  core_.drawScreen(source_);
   const Picture* shown = &source_;
   if (source_.height != kPictureHeight) {
     stretchRows(source_, kPictureHeight, stretched_);
@@ -161,31 +123,26 @@ void WebDisplay::present(bool paced) {
   }
   toRgba(*shown, rgba_);
   page_.show(rgba_.data(), shown->width, shown->height);
-  const bool graphics = machine_->graphics.active();
-  shownAny_ = true;
-  shownGraphics_ = graphics;
-  shownVersion_ = graphics ? machine_->graphics.version() : machine_->console.version();
-  lastPresent_ = Clock::now();
+  core_.shown();
 }
 
 void WebDisplay::waitBegins(dos::WaitKind kind) {
   if (kind == dos::WaitKind::Keyboard) takeKeyboard();
   // The last screen is always shown, and every wait's screen on the virtual clock; other
   // waits keep to the frame rate (a script passes hundreds of them a second).
-  present(kind != dos::WaitKind::Exit && !virtualClock());
+  present(kind != dos::WaitKind::Exit && !core_.virtualClock());
   page_.waitBegins(pageWait(kind));
 }
 
 void WebDisplay::delayBegins(int ms) {
   // The delay runs from now: the time spent presenting below is part of it.
-  delayStart_ = Clock::now();
-  delayMs_ = ms;
+  core_.delayBegins(ms);
   present(true);
 }
 
 void WebDisplay::toneOn(int hz) {
   // With the virtual clock tones take no real time, and so make no sound.
-  if (virtualClock()) return;
+  if (core_.virtualClock()) return;
   page_.toneOn(hz);
   toneOpen_ = true;
 }
@@ -194,7 +151,7 @@ void WebDisplay::toneOn(int hz) {
 void WebDisplay::toneOff() {}
 
 void WebDisplay::toneSounded(int hz, std::int64_t, std::int64_t lengthMs) {
-  if (virtualClock()) return;
+  if (core_.virtualClock()) return;
   if (toneOpen_) {
     page_.toneOff();
     toneOpen_ = false;
@@ -205,27 +162,25 @@ void WebDisplay::toneSounded(int hz, std::int64_t, std::int64_t lengthMs) {
 
 std::optional<std::uint8_t> WebDisplay::nextKey() {
   takeKeyboard();
-  while (keys_.empty()) {
+  while (!core_.hasKey()) {
     present(true);
     // Wake for a change not yet shown; otherwise only keys wake us.
     const int timeout =
-        contentChanged() ? std::max(msUntil(lastPresent_ + kFrameInterval), 1) : kIdleWaitMs;
+        core_.contentChanged() ? std::max(core_.pacer().msUntilNext(), 1) : kIdleWaitMs;
     page_.waitForEvents(timeout);
     lastYield_ = Clock::now();
   }
-  const std::uint8_t key = keys_.front();
-  keys_.pop_front();
-  return key;
+  return core_.takeKey();
 }
 
 bool WebDisplay::keyReady() {
   takeKeyboard();
-  if (keys_.empty() && Clock::now() - lastYield_ >= kYieldInterval) {
+  if (!core_.hasKey() && Clock::now() - lastYield_ >= kYieldInterval) {
     present(true);
     page_.waitForEvents(0);
     lastYield_ = Clock::now();
   }
-  return !keys_.empty();
+  return core_.hasKey();
 }
 
 void WebDisplay::sleepFor(int ms) {
@@ -233,23 +188,20 @@ void WebDisplay::sleepFor(int ms) {
 }
 
 void WebDisplay::sleep(int ms, bool untilTakeOver) {
-  const Clock::time_point start = delayMs_ == ms ? delayStart_ : Clock::now();
-  delayMs_ = -1;
-  const Clock::time_point end = start + std::chrono::milliseconds(std::max(ms, 0));
+  const Clock::time_point end = core_.sleepEnd(ms);
   for (;;) {
     present(true);
-    if (Clock::now() >= end || (untilTakeOver && takeOverRequested_)) break;
+    if (Clock::now() >= end || (untilTakeOver && core_.takeOverRequested())) break;
     Clock::time_point wake = end;
     // A change not yet shown is shown when its frame comes.
-    if (machine_ && contentChanged()) wake = std::min(wake, lastPresent_ + kFrameInterval);
+    if (core_.contentChanged()) wake = std::min(wake, core_.pacer().next());
     page_.waitForEvents(std::max(msUntil(wake), 0));
   }
   lastYield_ = Clock::now();
 }
 
 void WebDisplay::programEnds(int status) {
-  ended_ = true;
-  keys_.clear();
+  core_.end();
   if (toneOpen_) page_.toneOff();
   toneOpen_ = false;
   present(false);

@@ -7,14 +7,13 @@
 // the virtual clock, where nobody watches the pace), never per write.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "frontends/display_core.h"
 #include "frontends/screen_picture.h"
 #include "frontends/web/web_keys.h"
 #include "frontends/web/web_page.h"
@@ -74,33 +73,18 @@ class WebDisplay : public dos::MachineObserver, public dos::Host {
   std::string title() const;
 
  private:
-  using Clock = std::chrono::steady_clock;
+  using Clock = DisplayClock;
   void takeKeyboard();
   void sleep(int ms, bool untilTakeOver);
   void updateTitle();
-  bool contentChanged() const;
   void present(bool paced);
-  void drawSource(Picture& picture) const;
-  bool virtualClock() const;
 
   WebPage& page_;
-  WebSettings settings_;
-  dos::Machine* machine_ = nullptr;
-  std::deque<std::uint8_t> keys_;
-  bool keyboardTaken_ = false;
-  bool takeOverRequested_ = false;
-  bool ended_ = false;
+  DisplayCore core_;
   std::string shownTitle_;
   int picturesSaved_ = 0;
   bool toneOpen_ = false;
-
-  bool shownAny_ = false;
-  bool shownGraphics_ = false;
-  std::uint64_t shownVersion_ = 0;
-  Clock::time_point lastPresent_;
   Clock::time_point lastYield_;
-  Clock::time_point delayStart_;
-  int delayMs_ = -1;
   Picture source_, stretched_;
   std::vector<std::uint8_t> rgba_;
 };

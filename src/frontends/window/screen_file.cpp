@@ -7,22 +7,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontends/display_core.h"
 #include "frontends/png_writer.h"
 
 namespace frontends::window {
-
-std::string screenFileName(const std::string& program, int number) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%04d", number);
-  return program + "-" + digits + ".png";
-}
 
 SavedScreen saveScreen(const std::string& folder, const std::string& program, int width, int height,
                        const std::vector<std::uint8_t>& rgb) {
   constexpr int kMostNames = 1000000;
   const std::string prefix = folder.empty() ? std::string() : folder + "/";
   for (int number = 1; number <= kMostNames; ++number) {
-    const std::string name = screenFileName(program, number);
+    const std::string name = pictureFileName(program, number);
     const std::string path = prefix + name;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {

@@ -8,15 +8,13 @@
 
 namespace frontends::window {
 
-// "kestrel-0001.png" for number 1; more digits once four are not enough.
-std::string screenFileName(const std::string& program, int number);
-
 struct SavedScreen {
   std::string name;   // the file's name in the folder; empty when nothing was saved
   std::string error;  // why not
 };
 
-// Writes the picture (8-bit RGB) to the first free name of the program in the folder. The name
+// Writes the picture (8-bit RGB) to the first free name of the program in the folder
+// (pictureFileName). The name
 // is claimed by creating the file exclusively, so a file that appears meanwhile is not touched.
 SavedScreen saveScreen(const std::string& folder, const std::string& program, int width, int height,
                        const std::vector<std::uint8_t>& rgb);

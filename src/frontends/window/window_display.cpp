@@ -9,9 +9,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <memory>
 
+#include "frontends/display_core.h"
 #include "frontends/picture_layout.h"
 #include "frontends/screen_picture.h"
 #include "frontends/window/key_mapping.h"
@@ -24,16 +24,13 @@ namespace frontends {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = DisplayClock;
 
-constexpr auto kFrameInterval = std::chrono::microseconds(1000000 / 60);
 constexpr auto kNoticeTime = std::chrono::seconds(5);
 constexpr auto kPumpInterval = std::chrono::milliseconds(4);
 // How long the window manager may take to put its frame round a new window.
 constexpr int kFrameWaits = 20;
 constexpr int kFrameWaitMs = 5;
-// Keys typed ahead and not yet read; the PC's buffer held fifteen.
-constexpr std::size_t kMostPendingKeys = 64;
 constexpr int kSampleRate = 48000;
 constexpr std::int16_t kToneAmplitude = 4000;
 
@@ -101,7 +98,8 @@ std::string displayTried() {
 }  // namespace
 
 struct WindowDisplay::Impl {
-  explicit Impl(WindowSettings s) : settings(std::move(s)) {}
+  explicit Impl(WindowSettings s)
+      : settings(std::move(s)), core(settings.programName, settings.demonstration) {}
   ~Impl();
 
   bool open(std::string& reason);
@@ -113,7 +111,6 @@ struct WindowDisplay::Impl {
   std::string openSound();
   void handle(const SDL_Event& event);
   void handleKeyDown(const SDL_KeyboardEvent& key);
-  void addKeys(const std::string& bytes);
   void pump();
   // pump, unless it was done very recently: the machine's delays and waits come thousands of
   // times a second on the virtual clock.
@@ -138,11 +135,11 @@ struct WindowDisplay::Impl {
   // Shows the machine if it changed (or the window needs repainting); with paced, only when a
   // frame interval has passed since the last present.
   void present(bool paced);
-  bool contentChanged() const;
-  void drawSource(Picture& picture) const;
+  // The machine shown, once attached.
+  dos::Machine* machine() const { return core.machine(); }
 
-  dos::Machine* machine = nullptr;  // the machine shown, once attached
   WindowSettings settings;
+  DisplayCore core;
   bool sdlStarted = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -159,10 +156,7 @@ struct WindowDisplay::Impl {
   std::unique_ptr<window::SquareWave> wave;
   bool toneOpen = false;
 
-  std::deque<std::uint8_t> keys;
   bool closed = false;
-  bool keyboardTaken = false;
-  bool takeOverRequested = false;
   std::string stoppedWhy;  // set once the program has stopped with a non-zero status
   std::string notice;
   Clock::time_point noticeUntil;
@@ -172,15 +166,8 @@ struct WindowDisplay::Impl {
   bool titleChanged = true;
   Clock::time_point lastPump;
 
-  bool shownAny = false;
-  bool shownGraphics = false;
-  std::uint64_t shownVersion = 0;
   int shownTextureHeight = 0;
   bool repaint = true;
-  Clock::time_point lastPresent;
-  // The machine's delay that began last, which sleepFor then carries out.
-  Clock::time_point delayStart;
-  int delayMs = -1;
   Picture source, stretched;
 };
 
@@ -266,7 +253,7 @@ void WindowDisplay::Impl::fitToDesktop() {
 
 bool WindowDisplay::Impl::soundReady() {
   // With the virtual clock tones take no real time, and so make no sound.
-  if (settings.mute || !machine || machine->clock.virtualTime()) return false;
+  if (settings.mute || !machine() || machine()->clock.virtualTime()) return false;
   if (!soundTried) {
     soundTried = true;
     const std::string error = openSound();
@@ -300,9 +287,9 @@ std::string WindowDisplay::Impl::openSound() {
 }
 
 std::string WindowDisplay::Impl::title() const {
-  std::string t = settings.programName;
-  if (!stoppedWhy.empty()) return t + " - stopped: " + stoppedWhy + " - press a key or close";
-  if (settings.demonstration && !keyboardTaken) t += " - demonstration - F9 takes the keyboard";
+  if (!stoppedWhy.empty())
+    return settings.programName + " - stopped: " + stoppedWhy + " - press a key or close";
+  std::string t = core.title();
   if (!notice.empty()) t += " - " + notice;
   return t;
 }
@@ -322,17 +309,15 @@ void WindowDisplay::Impl::updateTitle() {
 }
 
 void WindowDisplay::Impl::takeKeyboard() {
-  if (keyboardTaken) return;
-  keyboardTaken = true;
+  if (!core.takeKeyboard()) return;
   titleChanged = true;
   updateTitle();
 }
 
 bool WindowDisplay::Impl::takeOverKey(const window::KeyAction& action) {
-  static const std::string kF9{'\0', static_cast<char>(dos::keys::kF9)};
-  if (!settings.demonstration || keyboardTaken || action.keys != kF9) return false;
-  takeOverRequested = true;
-  takeKeyboard();
+  if (!core.takeOverKey(action.keys)) return false;
+  titleChanged = true;
+  updateTitle();
   return true;
 }
 
@@ -340,19 +325,11 @@ void WindowDisplay::Impl::checkClosed() const {
   if (closed) throw dos::RunTimeStop(kWindowClosedStatus, "window closed");
 }
 
-void WindowDisplay::Impl::addKeys(const std::string& bytes) {
-  // While kestrel's script plays, the keyboard is not read: keys pressed then are not kept
-  // for later.
-  if (settings.demonstration && !keyboardTaken) return;
-  for (const char b : bytes)
-    if (keys.size() < kMostPendingKeys) keys.push_back(static_cast<std::uint8_t>(b));
-}
-
 void WindowDisplay::Impl::handleKeyDown(const SDL_KeyboardEvent& key) {
   const window::KeyAction action = window::keyDownAction(key.keysym.sym, key.keysym.mod);
   switch (action.kind) {
     case window::KeyAction::Keys:
-      if (!takeOverKey(action)) addKeys(action.keys);
+      if (!takeOverKey(action)) core.addKeys(action.keys);
       break;
     case window::KeyAction::ToggleFullScreen:
       if (!key.repeat) toggleFullScreen();
@@ -383,7 +360,7 @@ void WindowDisplay::Impl::handle(const SDL_Event& event) {
       handleKeyDown(event.key);
       break;
     case SDL_TEXTINPUT:
-      addKeys(window::keysFromText(event.text.text));
+      core.addKeys(window::keysFromText(event.text.text));
       break;
     default:
       break;
@@ -415,20 +392,13 @@ void WindowDisplay::Impl::toggleScaling() {
   repaint = true;
 }
 
-void WindowDisplay::Impl::drawSource(Picture& picture) const {
-  if (machine->graphics.active()) {
-    drawGraphicsScreen(machine->graphics, picture);
-  } else {
-    drawTextScreen(machine->console, picture);
-  }
-}
-
 void WindowDisplay::Impl::saveScreen() {
-  if (!machine) return;
+  if (!machine()) return;
   Picture picture;
-  drawSource(picture);
+  core.drawScreen(picture);
   const bool ownFolder = settings.pictureFolder.empty();
-  const std::string folder = ownFolder ? machine->files.currentDirectory() : settings.pictureFolder;
+  const std::string folder =
+      ownFolder ? machine()->files.currentDirectory() : settings.pictureFolder;
   const window::SavedScreen saved = window::saveScreen(folder, settings.programName, picture.width,
                                                        picture.height, toRgb(picture));
   const std::string where = ownFolder ? saved.name : folder + "/" + saved.name;
@@ -438,29 +408,23 @@ void WindowDisplay::Impl::saveScreen() {
 void WindowDisplay::Impl::say(std::string text) {
   notice = std::move(text);
   noticeUntil = Clock::now() + kNoticeTime;
-  noticeGraphics = machine && machine->graphics.active();
-  noticeVersion = !machine         ? 0
-                  : noticeGraphics ? machine->graphics.version()
-                                   : machine->console.version();
+  noticeGraphics = machine() && machine()->graphics.active();
+  noticeVersion = !machine()       ? 0
+                  : noticeGraphics ? machine()->graphics.version()
+                                   : machine()->console.version();
   titleChanged = true;
   updateTitle();
 }
 
 void WindowDisplay::Impl::dropStaleNotice() {
-  if (notice.empty() || !machine) return;
-  const bool graphics = machine->graphics.active();
-  const std::uint64_t version = graphics ? machine->graphics.version() : machine->console.version();
+  if (notice.empty() || !machine()) return;
+  const bool graphics = machine()->graphics.active();
+  const std::uint64_t version =
+      graphics ? machine()->graphics.version() : machine()->console.version();
   if (graphics == noticeGraphics && version == noticeVersion) return;
   notice.clear();
   titleChanged = true;
   updateTitle();
-}
-
-bool WindowDisplay::Impl::contentChanged() const {
-  if (!machine) return false;
-  const bool graphics = machine->graphics.active();
-  const std::uint64_t version = graphics ? machine->graphics.version() : machine->console.version();
-  return !shownAny || graphics != shownGraphics || version != shownVersion;
 }
 
 void WindowDisplay::Impl::updateTexture(bool graphics, int height) {
@@ -472,19 +436,19 @@ void WindowDisplay::Impl::updateTexture(bool graphics, int height) {
     textureHeight = height;
     if (!texture) return;
   }
-  if (graphics && machine->graphics.width() == width && machine->graphics.height() == height) {
+  if (graphics && machine()->graphics.width() == width && machine()->graphics.height() == height) {
     // Straight from the framebuffer into the texture's memory.
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
-    drawGraphicsScreen(machine->graphics, static_cast<std::uint32_t*>(pixels),
+    drawGraphicsScreen(machine()->graphics, static_cast<std::uint32_t*>(pixels),
                        pitch / static_cast<int>(sizeof(std::uint32_t)));
     SDL_UnlockTexture(texture);
     return;
   }
   // The text screen's rows are stretched to the frame here, so the renderer only scales by a
   // whole number; both pictures are kept from frame to frame.
-  drawSource(source);
+  core.drawScreen(source);
   const Picture* shown = &source;
   if (source.height != height || source.width != width) {
     stretchRows(source, height, stretched);
@@ -495,22 +459,19 @@ void WindowDisplay::Impl::updateTexture(bool graphics, int height) {
 }
 
 void WindowDisplay::Impl::present(bool paced) {
-  if (!machine) return;
-  if (paced && Clock::now() - lastPresent < kFrameInterval) return;
+  if (!machine()) return;
+  if (paced && !core.pacer().due()) return;
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
   const PictureLayout layout = layoutPicture(outputWidth, outputHeight, 1, scaling);
-  const bool graphics = machine->graphics.active();
+  const bool graphics = machine()->graphics.active();
   const int scale = std::max(layout.scale, 1);
-  const int height = graphics ? machine->graphics.height() : kFrameHeight * scale;
-  const bool changed = contentChanged() || height != shownTextureHeight;
+  const int height = graphics ? machine()->graphics.height() : kFrameHeight * scale;
+  const bool changed = core.contentChanged() || height != shownTextureHeight;
   if (!changed && !repaint) return;
 
   if (changed) {
     updateTexture(graphics, height);
-    shownAny = true;
-    shownGraphics = graphics;
-    shownVersion = graphics ? machine->graphics.version() : machine->console.version();
     shownTextureHeight = height;
   }
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -539,7 +500,11 @@ void WindowDisplay::Impl::present(bool paced) {
     SDL_RenderCopy(renderer, texture, nullptr, &rect);
   }
   SDL_RenderPresent(renderer);
-  lastPresent = Clock::now();
+  if (changed) {
+    core.shown();
+  } else {
+    core.pacer().shown();
+  }
   repaint = false;
 }
 
@@ -558,8 +523,7 @@ void WindowDisplay::waitBegins(dos::WaitKind kind) {
 
 void WindowDisplay::delayBegins(int ms) {
   // The delay runs from now: the time spent presenting below is part of it.
-  impl_->delayStart = Clock::now();
-  impl_->delayMs = ms;
+  impl_->core.delayBegins(ms);
   impl_->pumpNowAndThen();
   impl_->checkClosed();
   impl_->present(true);
@@ -600,13 +564,13 @@ void WindowDisplay::programEnds(int) {
 std::optional<std::uint8_t> WindowDisplay::nextKey() {
   impl_->takeKeyboard();
   impl_->pump();
-  while (impl_->keys.empty()) {
+  while (!impl_->core.hasKey()) {
     impl_->checkClosed();
     impl_->present(true);
     // Wake for a change not yet shown and for the end of a title notice; otherwise only
     // events wake us.
     int timeout = 1000;
-    if (impl_->contentChanged()) timeout = msUntil(impl_->lastPresent + kFrameInterval);
+    if (impl_->core.contentChanged()) timeout = impl_->core.pacer().msUntilNext();
     if (!impl_->notice.empty()) timeout = std::min(timeout, msUntil(impl_->noticeUntil));
     timeout = std::max(timeout, 1);
     SDL_Event event;
@@ -614,16 +578,14 @@ std::optional<std::uint8_t> WindowDisplay::nextKey() {
     impl_->pump();
   }
   impl_->checkClosed();
-  const std::uint8_t key = impl_->keys.front();
-  impl_->keys.pop_front();
-  return key;
+  return impl_->core.takeKey();
 }
 
 bool WindowDisplay::keyReady() {
   impl_->takeKeyboard();
   impl_->pump();
   impl_->checkClosed();
-  return !impl_->keys.empty();
+  return impl_->core.hasKey();
 }
 
 void WindowDisplay::sleepFor(int ms) {
@@ -632,7 +594,7 @@ void WindowDisplay::sleepFor(int ms) {
 
 bool WindowDisplay::takeOverRequested() {
   impl_->pumpNowAndThen();
-  return impl_->takeOverRequested;
+  return impl_->core.takeOverRequested();
 }
 
 void WindowDisplay::sleepUntilTakeOver(int ms) {
@@ -640,19 +602,17 @@ void WindowDisplay::sleepUntilTakeOver(int ms) {
 }
 
 void WindowDisplay::Impl::sleep(int ms, bool untilTakeOver) {
-  const Clock::time_point start = delayMs == ms ? delayStart : Clock::now();
-  delayMs = -1;
-  const Clock::time_point end = start + std::chrono::milliseconds(std::max(ms, 0));
+  const Clock::time_point end = core.sleepEnd(ms);
   for (;;) {
     pump();
     checkClosed();
-    if (untilTakeOver && takeOverRequested) return;
-    if (contentChanged()) present(true);
+    if (untilTakeOver && core.takeOverRequested()) return;
+    if (core.contentChanged()) present(true);
     const auto now = Clock::now();
     if (now >= end) return;
     Clock::time_point wake = end;
     // A change not yet shown is shown when its frame comes.
-    if (contentChanged()) wake = std::min(wake, lastPresent + kFrameInterval);
+    if (core.contentChanged()) wake = std::min(wake, core.pacer().next());
     const int timeout =
         static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count());
     if (timeout >= 1) {
@@ -696,7 +656,7 @@ bool WindowDisplay::fullScreen() const {
 }
 
 void WindowDisplay::attach(dos::Machine& machine) {
-  impl_->machine = &machine;
+  impl_->core.attach(machine);
   machine.addObserver(this);
   impl_->present(false);
 }

@@ -5,19 +5,20 @@
 #include <filesystem>
 #include <fstream>
 
+#include "frontends/display_core.h"
 #include "support/files.h"
 #include "support/test_machine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using frontends::pictureFileName;
 using frontends::window::saveScreen;
-using frontends::window::screenFileName;
 
 TEST(WindowScreenFile, NamesCountUpAndNeverOverwrite) {
-  EXPECT_EQ(screenFileName("kestrel", 1), "kestrel-0001.png");
-  EXPECT_EQ(screenFileName("plover_b", 9999), "plover_b-9999.png");
-  EXPECT_EQ(screenFileName("plover_b", 12345), "plover_b-12345.png");
+  EXPECT_EQ(pictureFileName("kestrel", 1), "kestrel-0001.png");
+  EXPECT_EQ(pictureFileName("plover_b", 9999), "plover_b-9999.png");
+  EXPECT_EQ(pictureFileName("plover_b", 12345), "plover_b-12345.png");
 
   testing_support::TempFolder folder;
   const std::string dir = folder.path().string();
