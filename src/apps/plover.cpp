@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
       .name = std::string(build.programName),
       .description =
           "slide viewer of convection studies (slides P11..P78, captions TT1..TT7 in "
-          "the current folder)",
+          "the folder it runs in)",
       .keyboardFromStdinWhenHeadless = true,
       .keysTitle = "Keys:",
       .keys = frontends::viewerKeys()};

@@ -18,6 +18,7 @@ constexpr KeyHelp kKestrelKeys[] = {
     {"Esc", "back, leave the screen"},
     {"F1", "help"},
     {"digits, letters, Backspace", "numbers and texts the dialogs ask for"},
+    {"F9", "while the key script plays: end it at once, the keyboard takes over"},
 };
 
 }  // namespace

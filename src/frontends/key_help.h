@@ -16,7 +16,8 @@ struct KeyHelp {
 
 // The slide viewer's keyboard.
 std::span<const KeyHelp> viewerKeys();
-// kestrel's keyboard, once its key script has ended (window and terminal only).
+// kestrel's keyboard (window and terminal only): F9 while its key script plays, the rest once
+// it has ended.
 std::span<const KeyHelp> kestrelKeys();
 
 // A titled list for --help: the title line, then "  keys   meaning" lines in two columns.

@@ -1,10 +1,14 @@
 #include "frontends/launcher.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <span>
@@ -62,7 +66,22 @@ std::string unusableFileAdvice(const ProgramInfo& info, const dos::RunTimeStop::
   }
   line += "; ";
   if (demo) return line + "the installed demonstration folder is incomplete: install it again";
-  return line + "run " + program + " from the demonstration folder, or run " + program + " --demo";
+  line += "run " + program + " from the demonstration folder, or run " + program + " --demo";
+  // A program that plays a script can also start from the keyboard, on anyone's files.
+  if (info.demonstration)
+    line += "; for your own result files: " + program + " --keyboard [FOLDER]";
+  return line;
+}
+
+// Why the program cannot run in this folder, or empty when it can.
+std::string folderProblem(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? "there is no such folder" : std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return "it is a file, not a folder";
+  if (::access(path.c_str(), R_OK | X_OK) != 0)
+    return "it cannot be read (" + std::string(std::strerror(errno)) + ")";
+  return {};
 }
 
 // SUITE_THREADS=N: the threads that read large files (default: one per core).
@@ -76,10 +95,11 @@ unsigned threadsFromEnvironment() {
 
 Outcome runProgram(const frontends::Options& options, const Folders& folders,
                    const FrontendFactory& factory, const ProgramInfo& info,
-                   const std::function<int(dos::Machine&)>& program) {
+                   const std::function<int(dos::Machine&, const ProgramRequest&)>& program) {
+  // With --keyboard no script plays: no demonstration to say, no keys to drop.
   frontends::FrontendStart start =
       factory.start({.programName = info.name,
-                     .demonstration = info.demonstration,
+                     .demonstration = info.demonstration && !options.keyboard,
                      .keysFromStdinWhenHeadless = info.keyboardFromStdinWhenHeadless,
                      .pictureFolder = folders.pictures,
                      .options = options.frontendOptions});
@@ -106,7 +126,7 @@ Outcome runProgram(const frontends::Options& options, const Folders& folders,
   Outcome outcome;
   std::string why;  // of a stop, in a few words
   try {
-    outcome.status = program(machine);
+    outcome.status = program(machine, {.keyboard = options.keyboard});
   } catch (const dos::RunTimeStop& stop) {
     outcome.status = stop.code();
     if (stop.isRuntimeError()) {
@@ -153,12 +173,24 @@ Outcome runProgram(const frontends::Options& options, const Folders& folders,
 
 int launch(int argc, char** argv, const ProgramInfo& info,
            const std::function<int(dos::Machine&)>& program) {
+  return launch(argc, argv, info, [&program](dos::Machine& machine, const ProgramRequest&) {
+    return program(machine);
+  });
+}
+
+int launch(int argc, char** argv, const ProgramInfo& info,
+           const std::function<int(dos::Machine&, const ProgramRequest&)>& program) {
   frontends::occupyClosedStandardDescriptors();
   const std::span<const FrontendFactory> built = frontends::builtFrontends();
   const frontends::ParsedOptions parsed = frontends::parseOptions(argc, argv, built);
-  if (!parsed.error.empty()) {
+  std::string error = parsed.error;
+  if (error.empty() && parsed.options.keyboard && !info.demonstration)
+    error = "unknown option '--keyboard' (" + info.name + " reads the keyboard from the start)";
+  if (error.empty() && parsed.options.demo && parsed.options.folder)
+    error = "--demo runs in the demonstration folder: give it or a FOLDER, not both";
+  if (!error.empty()) {
     std::fprintf(stderr, "%s: %s\nTry '%s --help' for the options.\n", info.name.c_str(),
-                 parsed.error.c_str(), info.name.c_str());
+                 error.c_str(), info.name.c_str());
     return 2;
   }
   const frontends::Options& options = parsed.options;
@@ -178,6 +210,16 @@ int launch(int argc, char** argv, const ProgramInfo& info,
       return 2;
     }
     folders = {demo.path, frontends::userPictureFolder()};
+  } else if (options.folder) {
+    if (const std::string problem = folderProblem(*options.folder); !problem.empty()) {
+      std::fprintf(stderr, "%s: cannot run in '%s': %s\n", info.name.c_str(),
+                   printableName(*options.folder).c_str(), problem.c_str());
+      return 2;
+    }
+    // PrtSc saves there too: it is the person's own folder.
+    std::filesystem::path path = std::filesystem::absolute(*options.folder).lexically_normal();
+    if (!path.has_filename() && path != path.root_path()) path = path.parent_path();
+    folders.program = path.string();
   }
   const FrontendFactory* factory = options.display
                                        ? frontends::findFrontend(built, *options.display)

@@ -12,4 +12,7 @@ class Machine;
 }
 
 int launch(int argc, char** argv, const ProgramInfo& info,
+           const std::function<int(dos::Machine&, const ProgramRequest&)>& program);
+// The same for a program that takes no request of its own.
+int launch(int argc, char** argv, const ProgramInfo& info,
            const std::function<int(dos::Machine&)>& program);

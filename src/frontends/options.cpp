@@ -111,6 +111,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
       flag = &o.noGraphics;
     } else if (a.name == "--demo") {
       flag = &o.demo;
+    } else if (a.name == "--keyboard") {
+      flag = &o.keyboard;
     } else if (a.name == "--help") {
       flag = &o.help;
     } else if (a.name == "--version") {
@@ -151,9 +153,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
     } else if (text.starts_with("-")) {
       result.error = "unknown option '" + text + "'";
       return result;
-    } else {
-      result.error = "unexpected argument '" + text + "' (the program takes options only)";
+    } else if (o.folder) {
+      result.error = "one FOLDER at most: '" + *o.folder + "', then '" + text + "'";
       return result;
+    } else {
+      o.folder = text;
     }
   }
   return result;
@@ -168,7 +172,9 @@ ParsedOptions parseOptions(int argc, char** argv, std::span<const FrontendFactor
 std::string helpText(const ProgramInfo& program, std::span<const FrontendFactory> frontends) {
   const std::string& name = program.name;
   std::string text =
-      "Usage: " + name + " [OPTION]...\n" + name + ": " + program.description + ".\n\nOptions:\n";
+      "Usage: " + name + " [OPTION]... [FOLDER]\n" + name + ": " + program.description +
+      ".\nIt runs as if started in FOLDER (the current folder by default): its files are read\n"
+      "and written there.\n\nOptions:\n";
   std::string choice = "how the screen is shown; default:";
   for (std::size_t i = 0; i < frontends.size(); ++i) {
     const FrontendFactory& factory = frontends[i];
@@ -184,7 +190,12 @@ std::string helpText(const ProgramInfo& program, std::span<const FrontendFactory
       "                     while graphics is shown, events.jsonl); DIR is new, empty or\n"
       "                     an earlier snapshot folder, whose snapshots are replaced\n"
       "  --no-graphics      every graphics start fails, as on a PC without VGA\n"
-      "  --demo             run in the demonstration folder installed with the program\n"
+      "  --demo             run in the demonstration folder installed with the program\n";
+  if (program.demonstration)
+    text +=
+        "  --keyboard         no key script: the keyboard from the first key (protokol.dem\n"
+        "                     is not read); for your own result files\n";
+  text +=
       "  --help             show this help and exit\n"
       "  --version          show the version and exit\n";
   for (const FrontendFactory& factory : frontends) {
@@ -210,7 +221,8 @@ std::string helpText(const ProgramInfo& program, std::span<const FrontendFactory
     text +=
         "\nOnce the key script is used up, the keyboard takes over: a key is a key press, and\n"
         "a number or a text is a line typed and ended with Enter (Backspace edits; several\n"
-        "numbers may stand on one line).\n";
+        "numbers may stand on one line). F9 in the window or the terminal ends the script at\n"
+        "once, in the middle of its pause.\n";
   }
   if (program.keyboardFromStdinWhenHeadless) {
     text += afterScript ? "Headless, those keys are read from standard input"

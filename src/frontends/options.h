@@ -18,6 +18,8 @@ struct Options {
   std::string snapshotDir;             // empty: no snapshots
   bool noGraphics = false;             // every InitGraph fails with -2
   bool demo = false;                   // run in the demonstration folder found beside the program
+  bool keyboard = false;               // no key script: the keyboard from the first key
+  std::optional<std::string> folder;   // the FOLDER operand: run as if started there
   bool help = false;
   bool version = false;
   std::vector<GivenOption> frontendOptions;  // the frontends' own, in the order given
@@ -35,6 +37,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
 ParsedOptions parseOptions(int argc, char** argv, std::span<const FrontendFactory> frontends);
 
 // The --help text: the options, the program's keys, each frontend's options and keys.
+// --keyboard is listed for a program that plays a key script only.
 std::string helpText(const ProgramInfo& program, std::span<const FrontendFactory> frontends);
 
 // A paragraph broken into lines of at most width columns, each started with indent spaces.

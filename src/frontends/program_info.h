@@ -20,3 +20,8 @@ struct ProgramInfo {
   std::string keysTitle{};
   std::span<const frontends::KeyHelp> keys{};
 };
+
+// What the command line asks of the program itself.
+struct ProgramRequest {
+  bool keyboard = false;  // --keyboard: no key script; the keyboard from the first key
+};

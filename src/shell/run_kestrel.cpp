@@ -2,9 +2,13 @@
 
 #include "shell/main_menu.h"
 
-int runKestrel(dos::Machine& machine) {
+int runKestrel(dos::Machine& machine, bool fromKeyboard) {
   KeyScript script(machine);
-  script.openKeyScript();
+  if (fromKeyboard) {
+    script.openText({});  // as an empty script: every key is the keyboard's
+  } else {
+    script.openKeyScript();
+  }
   ProgramState state;
   Kestrel kestrel{machine, script, state};
   return runKestrel(kestrel);

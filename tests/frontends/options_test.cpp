@@ -35,10 +35,10 @@ const FrontendFactory kDisplays[] = {
 };
 
 TEST(Options, ReadsEveryOption) {
-  const auto parsed =
-      parseOptions({"--display=screen", "--fast", "--snapshots=out/a=b", "--no-graphics", "--mute",
-                    "--demo", "--display=headless", "--scaling=fill", "--scaling=whole"},
-                   kDisplays);
+  const auto parsed = parseOptions(
+      {"--display=screen", "--fast", "--snapshots=out/a=b", "--no-graphics", "--mute", "--demo",
+       "--display=headless", "--scaling=fill", "--scaling=whole", "--keyboard", "my runs"},
+      kDisplays);
   ASSERT_EQ(parsed.error, "");
   const auto& o = parsed.options;
   EXPECT_EQ(o.display, "headless");  // the later one counts
@@ -46,6 +46,8 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(o.snapshotDir, "out/a=b");
   EXPECT_TRUE(o.noGraphics);
   EXPECT_TRUE(o.demo);
+  EXPECT_TRUE(o.keyboard);
+  EXPECT_EQ(o.folder, "my runs");
   EXPECT_FALSE(o.help);
   EXPECT_FALSE(o.version);
   // The frontends' own, in order: the frontend takes the last of each.
@@ -62,6 +64,8 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_FALSE(none.options.display.has_value());
   EXPECT_TRUE(none.options.snapshotDir.empty());
   EXPECT_TRUE(none.options.frontendOptions.empty());
+  EXPECT_FALSE(none.options.keyboard);
+  EXPECT_FALSE(none.options.folder.has_value());
   EXPECT_TRUE(parseOptions({"--help"}, kDisplays).options.help);
   EXPECT_TRUE(parseOptions({"--version"}, kDisplays).options.version);
 }
@@ -73,7 +77,8 @@ TEST(Options, BadOptionsAreRefusedWithAReason) {
   } cases[] = {
       {{"--bogus"}, "unknown option '--bogus'"},
       {{"-f"}, "unknown option '-f'"},
-      {{"protokol.dem"}, "unexpected argument 'protokol.dem' (the program takes options only)"},
+      {{"runs", "--fast", "more"}, "one FOLDER at most: 'runs', then 'more'"},
+      {{"--keyboard=yes"}, "option '--keyboard' takes no value"},
       {{"--display=tv"}, "--display takes screen or headless (--display=headless), not 'tv'"},
       {{"--display"}, "--display takes screen or headless (--display=headless)"},
       {{"--display="}, "--display takes screen or headless (--display=headless), not ''"},
