@@ -15,8 +15,16 @@ if [ -z "${CMAKE_BUILD_PARALLEL_LEVEL:-}" ]; then
   [ "$jobs" -ge 1 ] || jobs=1
   export BUILD_JOBS="$jobs"
 fi
+# The build profile has no GoogleTest: without it the tests are left out of the configure
+# (scripts/test.sh puts them back).
+for p in libgtest-dev libgmock-dev; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    export CMAKE_ARGS="-DBUILD_TESTING=OFF ${CMAKE_ARGS:-}"
+    break
+  fi
+done
 ./scripts/build.sh kestrel
-bin="$PWD/${BUILD_DIR:-build}/src"
+bin="$(cd "${BUILD_DIR:-build}/src" && pwd)"  # BUILD_DIR may be relative or absolute
 cd demo
 if [ -t 1 ] && [ -z "${SUITE_HEADLESS:-}" ]; then
   exec "$bin/kestrel" "$@"

@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh test
-./scripts/build.sh
+CMAKE_ARGS="-DBUILD_TESTING=ON ${CMAKE_ARGS:-}" ./scripts/build.sh
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --no-tests=error --parallel "$(nproc)" \
   --timeout 300
