@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frontends/launch_helpers.h"
+#include "support/files.h"
 #include "support/shell.h"
 #include "support/test_machine.h"
 
@@ -32,7 +33,7 @@ ProgramRun runIn(const fs::path& where, const std::string& program, const std::s
                              quoted((scratch.path() / "keys").string()) + " 2>" +
                              quoted((scratch.path() / "errors").string()),
                          &run.status);
-  run.errors = frontends_test::readFile(scratch.path() / "errors");
+  run.errors = testing_support::readFile(scratch.path() / "errors");
   if (fs::exists(where / "snaps"))
     for (const auto& entry : fs::directory_iterator(where / "snaps"))
       run.snapshots += entry.path().extension() == ".txt";
@@ -41,7 +42,7 @@ ProgramRun runIn(const fs::path& where, const std::string& program, const std::s
 
 TEST(ProgramFolder, EachProgramRunsInTheFolderItIsGivenFromAnyCurrentFolder) {
   testing_support::TempFolder copy, elsewhere, reference;
-  fs::copy(DEMO_FOLDER, copy.path() / "demo", fs::copy_options::recursive);
+  fs::copy(testing_support::sourcePath("demo"), copy.path() / "demo", fs::copy_options::recursive);
   const ProgramRun demo = runIn(reference.path(), KESTREL_PROGRAM, "--demo");
   ASSERT_EQ(demo.status, 0) << demo.errors;
   // The whole demonstration plays from the copy named, as it does with --demo.
