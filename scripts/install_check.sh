@@ -62,7 +62,18 @@ check() {
     "$bin/plover_a" --demo --display=headless --fast --snapshots=plover_a) ||
     fail "plover_a --demo ended with status $?"
   [ -f "$here/plover_a/00005.png" ] || fail "plover_a --demo showed no slides"
-  echo "  $root: 4 programs, man pages, README; kestrel --demo played $screens screens"
+  # The solver beside them, with its page: a small run of one's own, opened from the keyboard
+  # (Down to the end entry, Enter).
+  [ -x "$bin/flow_solver" ] || fail "$bin/flow_solver missing"
+  local solverPage="$share/man/man1/flow_solver.1"
+  [ -f "$solverPage" ] || solverPage="$solverPage.gz"
+  [ -z "$(gzip -dcf "$solverPage" | groff -man -ww -z -Tutf8 2>&1)" ] || fail "$solverPage does not format"
+  mkdir -p "$here/runs"
+  "$bin/flow_solver" --grid 11 11 --grt 1e4 --tlf 1 --tri 0 --dtaug 0.01 --tauf 0.05 \
+    --fields-every 5 --out "$here/runs/MINE.RES" >/dev/null || fail "flow_solver ended with status $?"
+  printf '\0P\r' | "$bin/kestrel" --keyboard --display=headless --fast "$here/runs" ||
+    fail "kestrel --keyboard on a folder ended with status $?"
+  echo "  $root: 4 programs, flow_solver, man pages, README; kestrel --demo played $screens screens"
 }
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null

@@ -74,4 +74,38 @@ TEST(ManPages, EveryOptionOfTheHelpIsInTheSynopsisAndUnderOptions) {
   }
 }
 
+// The solver's --help names several options a line: each has a tag under OPTIONS (the line
+// after .TP) that names it.
+TEST(ManPages, TheSolversPageTagsEveryOptionOfItsHelp) {
+  const std::string help =
+      testing_support::shell(testing_support::quoted(FLOW_SOLVER_PROGRAM) + " --help");
+  const std::string page = testing_support::readFile(fs::path(SUITE_MAN_DIR) / "flow_solver.1");
+  const std::string described = section(page, "OPTIONS");
+  ASSERT_FALSE(described.empty());
+  std::string tags;
+  for (std::size_t at = 0; (at = described.find("\n.TP\n", at)) != std::string::npos;) {
+    at += 5;
+    tags += described.substr(at, described.find('\n', at) - at) + "\n";
+  }
+  const auto wordEnd = [](const std::string& text, std::size_t at) {
+    while (at < text.size() &&
+           (std::islower(static_cast<unsigned char>(text[at])) || text[at] == '-'))
+      ++at;
+    return at;
+  };
+  std::set<std::string> options;
+  for (std::size_t at = 0; (at = help.find("--", at)) != std::string::npos;) {
+    const std::size_t end = wordEnd(help, at + 2);
+    options.insert(help.substr(at, end - at));
+    at = end;
+  }
+  ASSERT_GT(options.size(), 30u) << help;
+  for (const std::string& option : options) {
+    bool tagged = false;
+    for (std::size_t at = 0; !tagged && (at = tags.find(option, at)) != std::string::npos; ++at)
+      tagged = wordEnd(tags, at + 2) == at + option.size();
+    EXPECT_TRUE(tagged) << "flow_solver.1 has no entry for " << option;
+  }
+}
+
 }  // namespace
