@@ -84,7 +84,7 @@ std::string folderProblem(const std::string& path) {
   return {};
 }
 
-// SUITE_THREADS=N: the threads that read large files (default: one per core).
+// SUITE_THREADS=N: the threads that read large files (default: one per CPU it may run on).
 unsigned threadsFromEnvironment() {
   const char* value = std::getenv("SUITE_THREADS");
   if (!value) return 0;

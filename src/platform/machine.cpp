@@ -1,14 +1,33 @@
 #include "platform/machine.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <thread>
 
 namespace dos {
 
+namespace {
+
+// The CPUs this process may run on (its affinity mask, as taskset sets it); every online
+// one where the mask cannot be had.
+unsigned usableCpus() {
+#if defined(__linux__) && defined(CPU_COUNT)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int n = CPU_COUNT(&set);
+    if (n > 0) return static_cast<unsigned>(n);
+  }
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
 Machine::Machine(const MachineOptions& options, Host& host)
     : host_(host),
-      threads_(options.threads ? options.threads
-                               : std::max(1u, std::thread::hardware_concurrency())),
+      threads_(options.threads ? options.threads : usableCpus()),
       graphics(options.graphicsHardware),
       clock(options.virtualClock, host, observers_),
       keyboard(host, [this] { waitBegins(WaitKind::Keyboard); }),

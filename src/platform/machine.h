@@ -24,7 +24,8 @@ struct MachineOptions {
   bool virtualClock = false;     // --fast
   bool graphicsHardware = true;  // false: --no-graphics
   std::string currentDirectory = ".";
-  // Threads that read large files in chunks at the same time; 0: one per core.
+  // Threads that read large files in chunks at the same time; 0: one per CPU the process
+  // may run on.
   unsigned threads = 0;
   ChunkLimits chunkLimits;  // when a read is chunked, and how
 };
