@@ -7,9 +7,12 @@
 // written once into a temporary folder and removed at the end; GRAPHS_BENCH_FILE names an
 // existing result file to use instead (made with tools/make_result_file).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../tools/make_result_file/result_file_generator.h"
 #include "fields/plot_fields.h"
@@ -167,6 +171,39 @@ void BM_WcProgram(benchmark::State& st) {
   st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * bigFile().bytes));
 }
 BENCHMARK(BM_WcProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The limit of reading: the same file on every CPU the process may run on, each thread
+// reading its share with pread into a buffer it reuses.
+void BM_ReadLimit(benchmark::State& st) {
+  const BigFile& f = bigFile();
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const unsigned threads =
+      ::sched_getaffinity(0, sizeof set, &set) == 0 ? static_cast<unsigned>(CPU_COUNT(&set)) : 1;
+  const std::uint64_t share = (f.bytes + threads - 1) / threads;
+  for (auto _ : st) {
+    const int fd = ::open(f.file.c_str(), O_RDONLY);
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t) {
+      pool.emplace_back([&, t] {
+        constexpr std::size_t kBuffer = 1 << 20;
+        const std::unique_ptr<char[]> buffer(new char[kBuffer]);
+        const std::uint64_t end = std::min<std::uint64_t>(f.bytes, (t + 1) * share);
+        for (std::uint64_t at = t * share; at < end;) {
+          const ssize_t n = ::pread(fd, buffer.get(), std::min<std::uint64_t>(kBuffer, end - at),
+                                    static_cast<off_t>(at));
+          if (n <= 0) break;
+          at += static_cast<std::uint64_t>(n);
+        }
+      });
+    }
+    for (std::thread& t : pool) t.join();
+    ::close(fd);
+  }
+  st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * f.bytes));
+  st.counters["threads"] = threads;
+}
+BENCHMARK(BM_ReadLimit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 double tableBytes(std::size_t records) {
   const std::size_t blocks =

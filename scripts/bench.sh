@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the suite and runs every benchmark of bench/ (one suite_bench binary), each several
 # times, then prints a table of the medians and the ratios of the graph benchmarks to cat and
-# wc -l of the same file in the same run. Arguments go to the benchmark binary (for example
+# wc -l of the same file, and to the read limit (the file read on every CPU with pread), in
+# the same run. Arguments go to the benchmark binary (for example
 # --benchmark_filter=FieldScan). The graph benchmarks write a result file of 1,000,000 records
 # (about 650 MB) to the temporary folder; GRAPHS_BENCH_RECORDS=N makes it smaller,
 # GRAPHS_BENCH_FILE=PATH uses that file. BENCH_REPETITIONS (default 5) sets the repetitions.
@@ -46,12 +47,14 @@ awk '
   END {
     if (!("WcProgram" in t) || !("CatProgram" in t)) exit
     print ""
-    print "| of the same file | x cat | x wc -l |"
-    print "|---|---|---|"
+    limit = "ReadLimit" in t ? t["ReadLimit"] : 0
+    print "| of the same file | x cat | x wc -l | x read limit |"
+    print "|---|---|---|---|"
     for (i = 1; i <= count; i++) {
       n = order[i]
-      if (n ~ /^(BuildRecordTable|SecondVisit|FieldScanOfTheFile|GraphRunProcess|CountLines)/)
-        printf "| %s | %.2f | %.2f |\n", n, t[n] / t["CatProgram"], t[n] / t["WcProgram"]
+      if (n ~ /^(BuildRecordTable|SecondVisit|FieldScanOfTheFile|GraphRunProcess|CountLines|ReadLimit)/)
+        printf "| %s | %.2f | %.2f | %s |\n", n, t[n] / t["CatProgram"], t[n] / t["WcProgram"],
+          limit > 0 ? sprintf("%.2f", t[n] / limit) : "-"
     }
     if ("FieldScanOfTheFile" in t && "BuildRecordTable/threads:0" in t)
       printf "\nfield scan / table build (every core): %.2f\n", t["FieldScanOfTheFile"] / t["BuildRecordTable/threads:0"]

@@ -43,11 +43,16 @@ class FieldScan {
           static_cast<const std::uint8_t*>(std::memchr(begin_ + first, '\n', rest.size() - first));
       if (lf && lf + 1 < end) cut = lf + 1;
     }
-    ended(reader.read(begin_, cut, cut == end, afterCr, {}), reader.line);
+    // The pages of the stretches walked are given back as they are taken.
+    const dos::TextFile& file = v_.file;
+    const auto release = [&file](const std::uint8_t* b, const std::uint8_t* e) {
+      file.releaseMapped(b, e);
+    };
+    ended(reader.read(begin_, cut, cut == end, afterCr, {}, release), reader.line);
     if (!stopped_ && cut < end) {
       const dos::ChunkPlan plan =
           dos::planChunks(static_cast<std::size_t>(end - cut), v_.k.machine.threads(), limits);
-      ended(reader.read(cut, end, true, false, plan), reader.line);
+      ended(reader.read(cut, end, true, false, plan, release), reader.line);
     }
     finish();
     blockCode = blockCode_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -245,10 +246,18 @@ class BodyRead {
         grammar_(k, sink),
         reader_(grammar_, WalkState{}, firstLine) {}
 
-  bool mapped(const std::uint8_t* begin, const std::uint8_t* end, bool afterCr) {
+  // releaseFrom: the file whose mapping the bytes are, to give its pages back as they are
+  // taken (none when they are read again).
+  bool mapped(const std::uint8_t* begin, const std::uint8_t* end, bool afterCr,
+              const dos::TextFile* releaseFrom) {
     const dos::ChunkPlan plan = dos::planChunks(static_cast<std::size_t>(end - begin),
                                                 k_.machine.threads(), k_.machine.chunkLimits);
-    ended(reader_.read(begin, end, true, afterCr, plan));
+    std::function<void(const std::uint8_t*, const std::uint8_t*)> release;
+    if (releaseFrom)
+      release = [releaseFrom](const std::uint8_t* b, const std::uint8_t* e) {
+        releaseFrom->releaseMapped(b, e);
+      };
+    ended(reader_.read(begin, end, true, afterCr, plan, release));
     return outcome();
   }
 
@@ -375,7 +384,7 @@ bool buildRecordTable(Kestrel& k, dos::TextFile& file, const std::string& path) 
     // and the new table takes the old one's blocks.
     RecordCount check;
     BodyRead<RecordCount> checked(k, path, check, firstLine);
-    if (!checked.mapped(begin, end, afterCr)) return false;
+    if (!checked.mapped(begin, end, afterCr, nullptr)) return false;
     if (file.ioResult() != 0) {
       reportReadFailure(k, path, checked.line(), std::string("файл не читается"_dos));
       return false;
@@ -402,13 +411,13 @@ bool buildRecordTable(Kestrel& k, dos::TextFile& file, const std::string& path) 
       TableFill fill(sel, old, &carried);
       fill.table = std::move(fresh);
       BodyRead<TableFill> read(k, path, fill, firstLine);
-      const bool ok = read.mapped(begin, end, afterCr);
+      const bool ok = read.mapped(begin, end, afterCr, &file);
       return finishTable(k, path, file, fill, read, ok);
     }
   }
   TableFill fill(sel, old, nullptr);
   BodyRead<TableFill> read(k, path, fill, firstLine);
-  const bool ok = read.mapped(begin, end, afterCr);
+  const bool ok = read.mapped(begin, end, afterCr, &file);
   return finishTable(k, path, file, fill, read, ok);
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/line_ends.h"
@@ -66,6 +67,16 @@ bool ByteReader::mapRest(const std::uint8_t*& begin, const std::uint8_t*& end, b
   end = bytes + mapSize_;
   afterCr = at > 0 && bytes[at - 1] == '\r';
   return true;
+}
+
+void ByteReader::releaseMapped(const std::uint8_t* begin, const std::uint8_t* end) const {
+  if (!map_) return;
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto first = reinterpret_cast<std::uintptr_t>(map_);
+  const std::uintptr_t from = std::max(reinterpret_cast<std::uintptr_t>(begin), first);
+  const std::uintptr_t to = std::min(reinterpret_cast<std::uintptr_t>(end), first + mapSize_);
+  const std::uintptr_t a = (from + page - 1) / page * page, b = to / page * page;
+  if (a < b) ::madvise(reinterpret_cast<void*>(a), b - a, MADV_DONTNEED);
 }
 
 void ByteReader::advance(std::uint64_t n, std::uint64_t lineEnds, bool endsWithCr) {

@@ -51,6 +51,9 @@ class ByteReader {
   // it through the buffer), or when it is shorter now than what was read of it (then failed()
   // and nothing more is read). afterCr tells whether the byte before the position is a CR.
   bool mapRest(const std::uint8_t*& begin, const std::uint8_t*& end, bool& afterCr);
+  // The mapped pages wholly inside [begin, end) given back: read, they come from the file
+  // again. Nothing for bytes that are not a mapping of the file. Any thread may call it.
+  void releaseMapped(const std::uint8_t* begin, const std::uint8_t* end) const;
   // Takes n bytes from the position on, beyond the buffer too, which hold lineEnds line ends
   // (the last byte a CR when endsWithCr).
   void advance(std::uint64_t n, std::uint64_t lineEnds, bool endsWithCr);

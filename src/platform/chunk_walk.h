@@ -21,6 +21,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <string_view>
 #include <tuple>
@@ -131,8 +132,11 @@ class ChunkReader {
 
   // Reads [begin, end) by plan.threads threads in chunks of about plan.chunkBytes (one chunk
   // when it is 0); final: end is the end of the text; afterCr: the byte before begin is a CR.
-  ChunkReadEnd read(const std::uint8_t* begin, const std::uint8_t* end, bool final, bool afterCr,
-                    const ChunkPlan& plan) {
+  // release, when given, is told of each chunk taken, on a worker (a mapping's pages go).
+  ChunkReadEnd read(
+      const std::uint8_t* begin, const std::uint8_t* end, bool final, bool afterCr,
+      const ChunkPlan& plan,
+      const std::function<void(const std::uint8_t*, const std::uint8_t*)>& release = {}) {
     final_ = final;
     afterCr_ = afterCr;
     begin_ = begin;
@@ -148,10 +152,12 @@ class ChunkReader {
     parallel_ = plan.threads > 1 && ends_.size() > 1;
     walks_.clear();
     walks_.resize(parallel_ ? ends_.size() : 1);
+    std::function<void(std::size_t)> releaseChunk;
+    if (release) releaseChunk = [&](std::size_t i) { release(chunkBegin(i), ends_[i]); };
     workInChunks(
         ends_.size(), plan.threads, 2 * std::size_t{plan.threads},
-        [this](std::size_t i) { walkEveryState(i); },
-        [this](std::size_t i) { return handBack(i); });
+        [this](std::size_t i) { walkEveryState(i); }, [this](std::size_t i) { return handBack(i); },
+        releaseChunk);
     walks_.clear();
     return end_;
   }

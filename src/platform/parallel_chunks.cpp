@@ -54,11 +54,13 @@ std::vector<const std::uint8_t*> splitAtLineEnds(const std::uint8_t* begin, cons
 
 void workInChunks(std::size_t count, unsigned threads, std::size_t ahead,
                   const std::function<void(std::size_t)>& work,
-                  const std::function<bool(std::size_t)>& handBack) {
+                  const std::function<bool(std::size_t)>& handBack,
+                  const std::function<void(std::size_t)>& release) {
   if (threads <= 1 || count <= 1) {
     for (std::size_t i = 0; i < count; ++i) {
       work(i);
       if (!handBack(i)) return;
+      if (release) release(i);
     }
     return;
   }
@@ -66,9 +68,11 @@ void workInChunks(std::size_t count, unsigned threads, std::size_t ahead,
   std::mutex m;
   std::condition_variable changed;
   std::vector<char> done(count, 0);
-  std::size_t next = 0, handedBack = 0;
+  std::size_t next = 0, handedBack = 0, released = 0, releasing = 0;
   bool stop = false;
   const auto mayStart = [&] { return !stop && next < count && next < handedBack + ahead; };
+  const auto mayRelease = [&] { return release && !stop && released < handedBack; };
+  const auto finished = [&] { return stop || (next >= count && (!release || released >= count)); };
   // Takes the next chunk under the lock and works on it without.
   const auto workOne = [&](std::unique_lock<std::mutex>& lock) {
     const std::size_t i = next++;
@@ -78,12 +82,27 @@ void workInChunks(std::size_t count, unsigned threads, std::size_t ahead,
     done[i] = 1;
     changed.notify_all();
   };
+  const auto releaseOne = [&](std::unique_lock<std::mutex>& lock) {
+    const std::size_t i = released++;
+    ++releasing;
+    lock.unlock();
+    release(i);
+    lock.lock();
+    --releasing;
+    changed.notify_all();
+  };
+  // Work comes first; a worker that may not start a chunk releases those handed back.
   const auto worker = [&] {
     std::unique_lock lock(m);
     for (;;) {
-      changed.wait(lock, [&] { return mayStart() || stop || next >= count; });
-      if (!mayStart()) return;
-      workOne(lock);
+      changed.wait(lock, [&] { return mayStart() || mayRelease() || finished(); });
+      if (mayStart()) {
+        workOne(lock);
+      } else if (mayRelease()) {
+        releaseOne(lock);
+      } else {
+        return;
+      }
     }
   };
   // Joins its threads when it ends (std::jthread, which would, is not in every C++ library).
@@ -117,6 +136,7 @@ void workInChunks(std::size_t count, unsigned threads, std::size_t ahead,
   } catch (const std::system_error&) {
   } catch (const std::bad_alloc&) {
   }
+  const bool alone = pool.threads.empty();
   for (std::size_t i = 0; i < count; ++i) {
     std::unique_lock lock(m);
     while (!done[i]) {
@@ -129,11 +149,21 @@ void workInChunks(std::size_t count, unsigned threads, std::size_t ahead,
     lock.unlock();
     const bool goOn = handBack(i);
     lock.lock();
+    if (!goOn) {
+      // No later chunk starts; those handed back before this one are released still.
+      stop = true;
+      changed.notify_all();
+      while (release && released < i) releaseOne(lock);
+      return;
+    }
     handedBack = i + 1;
-    if (!goOn) stop = true;
     changed.notify_all();
-    if (!goOn) return;
+    if (alone && mayRelease()) releaseOne(lock);
   }
+  // The last chunks released before the call ends, with the workers.
+  std::unique_lock lock(m);
+  while (mayRelease()) releaseOne(lock);
+  changed.wait(lock, [&] { return releasing == 0; });
 }
 
 }  // namespace dos

@@ -43,10 +43,13 @@ std::vector<const std::uint8_t*> splitAtLineEnds(const std::uint8_t* begin, cons
 // them), at most `ahead` chunks beyond the last one handed back, and handBack(i) on the calling
 // thread in order, each as soon as its work is done. handBack returning false, or throwing,
 // stops: no later chunk is started, and the call returns when the started ones are done.
+// release(i), when given, runs for each chunk handed back (and not stopped at), on a worker
+// that has no chunk to start, all before the call returns but for those a stop leaves.
 // Threads that cannot be started leave the work to those that did (at least the calling
-// thread). work must not throw.
+// thread). work and release must not throw.
 void workInChunks(std::size_t count, unsigned threads, std::size_t ahead,
                   const std::function<void(std::size_t)>& work,
-                  const std::function<bool(std::size_t)>& handBack);
+                  const std::function<bool(std::size_t)>& handBack,
+                  const std::function<void(std::size_t)>& release = {});
 
 }  // namespace dos

@@ -53,6 +53,10 @@ bool TextFile::mapRest(std::string_view& rest, bool& afterCr) {
   return true;
 }
 
+void TextFile::releaseMapped(const std::uint8_t* begin, const std::uint8_t* end) const {
+  if (in_) in_->releaseMapped(begin, end);
+}
+
 void TextFile::advance(std::uint64_t n, std::uint64_t lineEnds, bool endsWithCr) {
   if (in_) in_->advance(n, lineEnds, endsWithCr);
 }

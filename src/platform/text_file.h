@@ -46,6 +46,9 @@ class TextFile : public InputFile {
   // the last byte a CR when endsWithCr). A file cut shorter than what was read of it is not
   // had so either, and its reading stops with the result code 100.
   bool mapRest(std::string_view& rest, bool& afterCr);
+  // Bytes of the rest that are not needed again soon: a mapping's pages given back (any
+  // thread may call it; read again, they come from the file).
+  void releaseMapped(const std::uint8_t* begin, const std::uint8_t* end) const;
   void advance(std::uint64_t n, std::uint64_t lineEnds, bool endsWithCr);
   // The buffered bytes from the position on (empty at the end).
   std::string_view bufferedBytes();

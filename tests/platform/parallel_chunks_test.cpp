@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -91,6 +93,37 @@ TEST(WorkInChunks, AStopOrAThrowingHandBackStartsNoLaterChunkAndJoinsTheStartedO
       for (std::size_t i = 0; i < 500; ++i)
         later += static_cast<std::size_t>(seen.worked[i].load());
       EXPECT_EQ(later, worked) << name;
+    }
+  }
+}
+
+TEST(WorkInChunks, ReleasesEachChunkHandedBackOnceAfterItsHandBackBeforeTheCallEnds) {
+  for (const unsigned threads : {1u, 4u}) {
+    for (const std::size_t stopAt : {std::size_t{500}, std::size_t{30}}) {
+      std::vector<std::atomic<int>> released(400);
+      std::atomic<std::size_t> handedBack{0};
+      std::atomic<bool> afterBack{true}, onWorker{true};
+      const std::thread::id caller = std::this_thread::get_id();
+      dos::workInChunks(
+          400, threads, 8, [](std::size_t) {},
+          [&](std::size_t i) {
+            handedBack = i + 1;
+            return i != stopAt;
+          },
+          [&](std::size_t i) {
+            if (i >= handedBack) afterBack = false;
+            // The calling thread helps only with what is left when it has nothing else to do.
+            if (threads > 1 && std::this_thread::get_id() == caller && handedBack < 400 &&
+                handedBack <= stopAt)
+              onWorker = false;
+            ++released[i];
+          });
+      const std::string name =
+          "threads " + std::to_string(threads) + ", stop at " + std::to_string(stopAt);
+      for (std::size_t i = 0; i < 400; ++i)
+        EXPECT_EQ(released[i], i < std::min<std::size_t>(stopAt, 400) ? 1 : 0) << name << ' ' << i;
+      EXPECT_TRUE(afterBack) << name;
+      EXPECT_TRUE(onWorker) << name;
     }
   }
 }
