@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 
 #include "platform/line_ends.h"
@@ -71,12 +70,14 @@ bool ByteReader::mapRest(const std::uint8_t*& begin, const std::uint8_t*& end, b
 
 void ByteReader::releaseMapped(const std::uint8_t* begin, const std::uint8_t* end) const {
   if (!map_) return;
-  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto first = reinterpret_cast<std::uintptr_t>(map_);
-  const std::uintptr_t from = std::max(reinterpret_cast<std::uintptr_t>(begin), first);
-  const std::uintptr_t to = std::min(reinterpret_cast<std::uintptr_t>(end), first + mapSize_);
-  const std::uintptr_t a = (from + page - 1) / page * page, b = to / page * page;
-  if (a < b) ::madvise(reinterpret_cast<void*>(a), b - a, MADV_DONTNEED);
+  // The mapping starts on a page: offsets into it round to whole pages.
+  auto* const base = static_cast<std::uint8_t*>(map_);
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t from = begin > base ? static_cast<std::size_t>(begin - base) : 0;
+  const std::size_t to =
+      end > base ? std::min(static_cast<std::size_t>(end - base), mapSize_) : std::size_t{0};
+  const std::size_t a = (from + page - 1) / page * page, b = to / page * page;
+  if (a < b) ::madvise(base + a, b - a, MADV_DONTNEED);
 }
 
 void ByteReader::advance(std::uint64_t n, std::uint64_t lineEnds, bool endsWithCr) {
