@@ -215,6 +215,7 @@ class RecordReading {
     if (last.finished) return false;
     state = last.end;
     if (state.step == Step::TimeToken || state.step == Step::Tokens) state.line += shift;
+    if (state.step == Step::Tokens) state.badLine += shift;
     // The record still open at the chunk's end is counted when it is complete.
     count.show(sink_.size() - (state.inRecord() ? 1 : 0));
     k_.machine.progress();

@@ -48,9 +48,10 @@ class Walk {
         case Step::TimeToken: {
           in_.skipBlanks();
           if (in_.atChunkEnd()) break;
-          if (in_.eof()) return fail(WalkFailure::EndsInStartLine, s.line, true);
+          // A failure here is before the record: the records before it are whole.
+          if (in_.eof()) return fail(WalkFailure::EndsInStartLine, s.line, true, false);
           const double time = in_.readReal();
-          if (in_.takeError()) return fail(WalkFailure::BadNumber, line(), in_.eof());
+          if (in_.takeError()) return fail(WalkFailure::BadNumber, line(), in_.eof(), false);
           // Copied from a blank record: cheaper than clearing a new one in place.
           static constexpr TableRecord kBlank{};
           out_.records.push_back(kBlank);
@@ -100,21 +101,23 @@ class Walk {
           while (s.token < 7) {
             in_.skipBlanks();
             if (in_.atChunkEnd()) break;
-            inRecord_ = true;
-            if (in_.eof()) return fail(WalkFailure::EndsInSummary, s.line, true);
+            if (in_.eof()) return fail(WalkFailure::EndsInSummary, s.line, true, true);
             if (s.token % 3 == 0) {
               s.values[s.token / 3] = in_.readReal();
             } else {
               in_.readInteger();
             }
-            if (in_.takeError()) {
+            // The first number that does not parse is the one the failure names.
+            if (in_.takeError() && !s.badNumber) {
               s.badNumber = true;
+              s.badLine = line();
               badAtEnd_ = in_.eof();
             }
             ++s.token;
           }
           if (s.token < 7) break;
-          if (s.badNumber) return fail(WalkFailure::BadNumber, line(), badAtEnd_ && in_.eof());
+          if (s.badNumber)
+            return fail(WalkFailure::BadNumber, s.badLine, badAtEnd_ && in_.eof(), true);
           store(s.code, s.values);
           s.step = Step::SkipSummaryRest;
           break;
@@ -155,11 +158,12 @@ class Walk {
     out_.finished = true;
     counts();
   }
-  void fail(WalkFailure f, std::uint64_t line, bool atEnd) {
+  // inRecord: in a summary line, so the record open then is incomplete.
+  void fail(WalkFailure f, std::uint64_t line, bool atEnd, bool inRecord) {
     out_.failure = f;
     out_.failureLine = line;
     out_.failureAtEnd = atEnd;
-    out_.failureInRecord = inRecord_;
+    out_.failureInRecord = inRecord;
     finish();
   }
   void counts() {
@@ -173,8 +177,7 @@ class Walk {
   std::uint64_t lineOffset_ = 0;
   double unowned_ = 0;       // where the values of columns nobody owns go
   unsigned wanted_[7] = {};  // by quantity code: the reals that go to a curve (bit i: the ith)
-  bool badAtEnd_ = false;
-  bool inRecord_ = false;  // the failure comes from a summary line
+  bool badAtEnd_ = false;    // the first bad number of the summary line ends the text
 };
 
 }  // namespace

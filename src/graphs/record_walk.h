@@ -35,6 +35,7 @@ struct WalkState {
   std::uint8_t token = 0;      // Tokens: the next token
   bool badNumber = false;      // Tokens: a token so far did not parse
   std::uint64_t line = 0;      // TimeToken: the record start's line; Tokens: the summary line's
+  std::uint64_t badLine = 0;   // Tokens, badNumber: the line of the first bad token
   double values[3] = {};       // Tokens: maximum, minimum, third value so far
 
   // The states the walk may stand in right after an LF, LineStart first: a chunk is walked

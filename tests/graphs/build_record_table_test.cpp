@@ -52,6 +52,9 @@ struct TableRun : testing_support::KestrelRun {
   std::string row(int r) { return trimmed(screenRow(tm.machine.console, r)); }
 };
 
+// Chunks of a few lines whatever the text's size: the chunked reading for small fixtures.
+constexpr dos::ChunkLimits kSmallChunks{0, 200, 4096, 300};
+
 TEST(RecordTableBuild, ValuesGoToTheCurvesThatOwnTheirColumns) {
   TableRun run;
   run.own(1, 1);   // P+
@@ -213,6 +216,14 @@ TEST(RecordTableBuild, UnreadableBodyIsReportedAndKeepsThePreviousTable) {
   Case cases[] = {
       {good + recordStart(2) + "1 label             1.5 3 4 1.x5 5 6 7\r\n" + good,
        "строка 7: число не читается."},
+      // Tokens over line ends: the line of the number that does not parse.
+      {good + recordStart(2) + "1 label             1.5 3 4 1.x5\r\n 5 6 7\r\n" + good,
+       "строка 7: число не читается."},
+      {good + recordStart(2) + "1 label             1.5\r\n 3 4 1.x5\r\n 5 6 7\r\n" + good,
+       "строка 8: число не читается."},
+      // A bad number before a number cut off at the very end: the file is bad, not cut.
+      {good + recordStart(2) + "1 label             1.x5 3 4 1.5 5 6 7.2E",
+       "строка 7: число не читается."},
       {good + "T= 2,5\r\n", "строка 5: число не читается."},
       // More records than the previous table's block holds: a block more is needed.
       {[&] {
@@ -227,23 +238,27 @@ TEST(RecordTableBuild, UnreadableBodyIsReportedAndKeepsThePreviousTable) {
   };
   for (Case& c : cases) {
     if (c.memoryRunsOut && !testing_support::AllocationLimit::available()) continue;
-    TableRun run;
-    run.own(1, 1);
-    ASSERT_TRUE(run.build(recordStart(5) + summary('1', 55, 0, 0)));
-    run.sel.selectionCells[2][0] = carriedOverCell;
-    run.sel.curveMark[3] = 'z';
-    run.tm.log.waits.clear();
-    std::optional<testing_support::AllocationLimit> limit;
-    if (c.memoryRunsOut) limit.emplace(0, sizeof(TableRecord));
-    EXPECT_FALSE(run.build(c.body)) << c.lineText;
-    limit.reset();
-    EXPECT_EQ(run.row(9), "Ошибка чтения файла RUN.DAT");
-    EXPECT_EQ(run.row(10), c.lineText + " Нажмите любую клавишу");
-    EXPECT_EQ(run.tm.log.waits.size(), 1u);
-    ASSERT_EQ(run.table().size(), 1u) << c.lineText;
-    EXPECT_DOUBLE_EQ(run.table()[0].values[1], 55);
-    EXPECT_EQ(run.sel.selectionCells[3][0], blankCell);  // no new carry-over flags
-    EXPECT_EQ(run.sel.selectionCells[2][0], carriedOverCell);
+    for (const unsigned threads : {1u, 4u}) {
+      const std::string name = c.lineText + ", threads " + std::to_string(threads);
+      TableRun run(threads);
+      if (threads > 1) run.tm.machine.chunkLimits = kSmallChunks;
+      run.own(1, 1);
+      ASSERT_TRUE(run.build(recordStart(5) + summary('1', 55, 0, 0)));
+      run.sel.selectionCells[2][0] = carriedOverCell;
+      run.sel.curveMark[3] = 'z';
+      run.tm.log.waits.clear();
+      std::optional<testing_support::AllocationLimit> limit;
+      if (c.memoryRunsOut) limit.emplace(0, sizeof(TableRecord));
+      EXPECT_FALSE(run.build(c.body)) << name;
+      limit.reset();
+      EXPECT_EQ(run.row(9), "Ошибка чтения файла RUN.DAT") << name;
+      EXPECT_EQ(run.row(10), c.lineText + " Нажмите любую клавишу") << name;
+      EXPECT_EQ(run.tm.log.waits.size(), 1u) << name;
+      ASSERT_EQ(run.table().size(), 1u) << name;
+      EXPECT_DOUBLE_EQ(run.table()[0].values[1], 55) << name;
+      EXPECT_EQ(run.sel.selectionCells[3][0], blankCell) << name;  // no new carry-over flags
+      EXPECT_EQ(run.sel.selectionCells[2][0], carriedOverCell) << name;
+    }
   }
 }
 
@@ -326,7 +341,10 @@ Walked walkWithTextFile(dos::TextFile& f, const CurveSelection& sel) {
       while (ch >= '1' && ch <= '7') {
         for (int i = 0; i < 19; ++i) f.readChar();
         double v[3];
+        // The first number that does not parse decides: the failure names its line, and at
+        // the very end of the text it is a number cut off.
         bool bad = false, badAtEnd = false;
+        std::uint64_t badLine = 0;
         for (int t = 0; t < 7; ++t) {
           if (f.atEndOfTokens()) return cutOff();
           if (t % 3 == 0) {
@@ -334,9 +352,9 @@ Walked walkWithTextFile(dos::TextFile& f, const CurveSelection& sel) {
           } else {
             f.readInteger();
           }
-          if (f.ioResult() != 0) bad = true, badAtEnd = f.eof();
+          if (f.ioResult() != 0 && !bad) bad = true, badAtEnd = f.eof(), badLine = f.lineNumber();
         }
-        if (bad) return badAtEnd && f.eof() ? cutOff() : failed(f.lineNumber());
+        if (bad) return badAtEnd && f.eof() ? cutOff() : failed(badLine);
         for (int i = 0; i < 3; ++i) rec.second[sel.columnCurve[firstColumnOf(ch) + i]] = v[i];
         f.skipLine();
         ch = f.readChar();
@@ -533,23 +551,43 @@ TEST(RecordTableBuild, ChunksWhoseGuessedWalksGaveUpAreWalkedAgain) {
 TEST(RecordTableBuild, ALastRecordCutOffAtTheEndIsLeftOutWithALine) {
   const std::string good = recordStart(1) + summary('1', 10, 0, 0) + recordEnd() + recordStart(2) +
                            summary('1', 20, 0, 0) + recordEnd();
+  // Summary lines before them that are not read at once: the cut still takes only its record.
+  const std::string earlier[] = {
+      "",
+      recordStart(0.5) + "1 PSI\r\n" + "                    1.5 3 4 -1.5 5 6 0.5\r\n" +
+          recordEnd(),  // a label shorter than 20 characters
+      recordStart(0.5) + "1 label             1.5 3 4\r\n -1.5 5 6 0.5\r\n" +
+          recordEnd(),  // tokens over a line end
+      recordStart(0.5) + "1 label             1." + std::string(62, '0') +
+          "000003 4 -1.5 5 6 0.5\r\n" +
+          recordEnd(),  // a number of more than 64 characters, read as two
+  };
   const std::string cuts[] = {
       recordStart(3) + "1 label             1.5 3 4",                // tokens missing
       recordStart(3) + "1 label             1.5 3 4 1.5 5 6 7.25E",  // the last number cut
       recordStart(3) + "1 lab",                                      // inside the label
       "T= ",                                                         // before the time
+      "T=",
       "T= 3.5E",
   };
-  for (const std::string& cutOff : cuts) {
-    TableRun run;
-    run.own(1, 1);
-    run.tm.log.waits.clear();
-    ASSERT_TRUE(run.build(good + cutOff)) << cutOff;
-    ASSERT_EQ(run.table().size(), 2u) << cutOff;
-    EXPECT_DOUBLE_EQ(run.table()[1].values[1], 20);
-    EXPECT_EQ(run.row(8), " Создано 2 записей");
-    EXPECT_EQ(run.row(9), " Последняя запись файла не дописана и не взята");
-    EXPECT_TRUE(run.tm.log.waits.empty());  // no failure to confirm
+  for (const std::string& before : earlier) {
+    for (const std::string& cutOff : cuts) {
+      for (const unsigned threads : {1u, 4u}) {
+        const std::string name =
+            cutOff + " after " + before + ", threads " + std::to_string(threads);
+        TableRun run(threads);
+        if (threads > 1) run.tm.machine.chunkLimits = kSmallChunks;
+        run.own(1, 1);
+        run.tm.log.waits.clear();
+        ASSERT_TRUE(run.build(before + good + cutOff)) << name;
+        const std::size_t whole = before.empty() ? 2 : 3;
+        ASSERT_EQ(run.table().size(), whole) << name;
+        EXPECT_DOUBLE_EQ(run.table()[whole - 1].values[1], 20) << name;
+        EXPECT_EQ(run.row(8), " Создано " + std::to_string(whole) + " записей") << name;
+        EXPECT_EQ(run.row(9), " Последняя запись файла не дописана и не взята") << name;
+        EXPECT_TRUE(run.tm.log.waits.empty()) << name;  // no failure to confirm
+      }
+    }
   }
 }
 
