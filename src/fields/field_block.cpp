@@ -57,6 +57,11 @@ double scaleFieldValue(std::uint8_t code, std::int32_t n) {
 bool fieldReadOk(FieldVisit& v) {
   const int error = v.file.ioResult();
   if (error == 0) return true;
+  if (error == dos::kInvalidNumber && v.file.eof()) {
+    // A number cut off at the very end: the file is still being written.
+    v.cutOff = true;
+    return false;
+  }
   // Inside a block the row being echoed is left for a line of its own.
   if (v.k.console().cursorColumn() != 1) v.k.console().endLine();
   reportReadFailure(v.k, v.path, v.file.lineNumber(), std::string("число не читается"_dos));

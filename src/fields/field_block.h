@@ -21,5 +21,6 @@ bool readFieldBlock(FieldVisit& visit);
 void showBlockScreen(FieldVisit& visit);
 
 // True when the reads since the last check went well; otherwise reports the number that does
-// not parse (file and line) with one wait.
+// not parse (file and line) with one wait, or, for a number cut off at the very end of the
+// file (still being written), sets the visit's cutOff and reports nothing.
 bool fieldReadOk(FieldVisit& visit);

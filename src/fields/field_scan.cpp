@@ -81,6 +81,7 @@ class FieldScan {
     switch (last.end) {
       case FieldWalkChunk::End::ChunkEnd:
         state = last.state;
+        if (state.step == FieldWalkState::Step::Tokens) state.badLine += part.lineShift();
         lineEnds_ += last.lineEnds;
         return true;
       case FieldWalkChunk::End::Block:

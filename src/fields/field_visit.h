@@ -36,4 +36,6 @@ struct FieldVisit {
   double time = 0;                // of the latest record start
   std::uint8_t quantityCode = 0;  // of the block on screen
   std::uint8_t pendingKey = field_keys::kEnter;
+  // The file ends in a number cut off (still being written): the scan ends as at its end.
+  bool cutOff = false;
 };

@@ -64,7 +64,8 @@ class FieldWalk {
           in_.skipBlanks();
           if (in_.atChunkEnd()) break;
           const double time = in_.readReal();
-          if (in_.takeError()) return fail(s);
+          // A number cut off at the very end: the file is still being written.
+          if (in_.takeError()) return in_.eof() ? textEnd(s) : fail(s, line());
           set(kTime, time);
           s.count = 3;  // the rest of the line, the line after it and one more
           s.step = Step::SkipLines;
@@ -93,12 +94,17 @@ class FieldWalk {
             } else {
               in_.readInteger();
             }
-            if (in_.takeError()) s.badNumber = true;
+            // The first number that does not parse is the one the failure names.
+            if (in_.takeError() && !s.badNumber) {
+              s.badNumber = true;
+              s.badLine = line();
+              badAtEnd_ = in_.eof();
+            }
             ++s.count;
           }
           if (s.count < tokens) break;
+          if (s.badNumber) return badAtEnd_ && in_.eof() ? textEnd(s) : fail(s, s.badLine);
           storeSummary(s);
-          if (s.badNumber) return fail(s);
           s.count = 1;
           s.step = Step::SkipLines;
           break;
@@ -132,10 +138,14 @@ class FieldWalk {
     }
   }
 
-  void fail(const FieldWalkState& s) {
-    out_.failureLine = out_.firstLine + in_.lineEnds();
+  std::uint64_t line() const { return out_.firstLine + in_.lineEnds(); }
+
+  void fail(const FieldWalkState& s, std::uint64_t line) {
+    out_.failureLine = line;
     stop(FieldWalkChunk::End::BadNumber, s);
   }
+  // Cut off in a number at the very end of the text: the scan ends as at the end.
+  void textEnd(const FieldWalkState& s) { stop(FieldWalkChunk::End::TextEnd, s); }
 
   void stop(FieldWalkChunk::End end, const FieldWalkState& s) {
     out_.end = end;
@@ -147,6 +157,7 @@ class FieldWalk {
   dos::TextScanner& in_;
   FieldWalkChunk& out_;
   std::uint64_t lineOffset_ = 0;
+  bool badAtEnd_ = false;  // the first bad number of the summary line ends the text
 };
 
 }  // namespace

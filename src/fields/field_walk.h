@@ -20,10 +20,11 @@ struct FieldWalkState {
   };
   Step step = Step::LineStart;
   std::uint8_t c1 = 0;
-  std::uint8_t count = 0;  // SkipLines: lines; Label: characters; Tokens: the next token
-  std::uint8_t code = 0;   // Label, Tokens: the summary line's quantity code
-  bool badNumber = false;  // Tokens: a token so far did not parse
-  double values[3] = {};   // Tokens: maximum, minimum, third value so far
+  std::uint8_t count = 0;     // SkipLines: lines; Label: characters; Tokens: the next token
+  std::uint8_t code = 0;      // Label, Tokens: the summary line's quantity code
+  bool badNumber = false;     // Tokens: a token so far did not parse
+  std::uint64_t badLine = 0;  // Tokens, badNumber: the line of the first bad token
+  double values[3] = {};      // Tokens: maximum, minimum, third value so far
 
   // The states the walk may stand in right after an LF, LineStart first: a chunk is walked
   // from each of them. Any other state is rare (a label or tokens across lines) and its

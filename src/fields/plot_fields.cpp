@@ -25,10 +25,20 @@ bool readSummaryLine(FieldVisit& v, std::uint8_t code) {
   dos::TextFile& f = v.file;
   FieldSummary& s = v.summary;
   skipLabel(f);
-  const double maxValue = f.readReal();
-  f.readInteger();
-  f.readInteger();
-  const double minValue = f.readReal();
+  // Each number checked as it is read: a failure names the line of the one that is bad.
+  const auto real = [&](double& x) {
+    x = f.readReal();
+    return fieldReadOk(v);
+  };
+  const auto twoIntegers = [&] {
+    f.readInteger();
+    if (!fieldReadOk(v)) return false;
+    f.readInteger();
+    return fieldReadOk(v);
+  };
+  double maxValue = 0, minValue = 0, thirdValue = 0;
+  if (!real(maxValue) || !twoIntegers() || !real(minValue)) return false;
+  if ((code == '3' || code == '4') && (!twoIntegers() || !real(thirdValue))) return false;
   switch (code) {
     case '1':
       s.PSImax = maxValue, s.PSImin = minValue;
@@ -37,17 +47,13 @@ bool readSummaryLine(FieldVisit& v, std::uint8_t code) {
       s.OMmax = maxValue, s.OMmin = minValue;
       break;
     case '3':
-    case '4': {
-      f.readInteger();
-      f.readInteger();
-      const double thirdValue = f.readReal();
+    case '4':
       (code == '3' ? s.Tcp : s.Ccp) = thirdValue;
       break;
-    }
     default:
       break;  // read and not used
   }
-  return fieldReadOk(v);
+  return true;
 }
 
 // A field block line's second character read: the block, its screen and its offer.
@@ -70,7 +76,7 @@ bool readRecordStart(FieldVisit& v) {
 }
 
 // One line of the body by the reads one by one; false when the file could not be read on
-// (reported already).
+// (reported already, or cut off in its last number).
 bool scanLine(FieldVisit& v) {
   dos::TextFile& f = v.file;
   const std::uint8_t c1 = f.readChar(), c2 = f.readChar();
@@ -93,19 +99,19 @@ bool scanLine(FieldVisit& v) {
 
 // Walks the body block by block while pendingKey stays Enter: fast from block to block, line
 // by line where the file cannot be had in memory. False when the file could not be read on
-// (reported already).
+// (reported already); a file cut off in its last number ends the walk as its end does.
 bool scanBody(FieldVisit& v) {
   dos::TextFile& f = v.file;
   bool mapped = true;
   while (!f.eof() && v.pendingKey == kEnter) {
     if (!mapped) {
-      if (!scanLine(v)) return false;
+      if (!scanLine(v)) return v.cutOff;
       continue;
     }
     std::uint8_t code = 0;
     switch (scanToNextBlock(v, code)) {
       case FieldScanEnd::Block:
-        if (!offerBlock(v, code)) return false;
+        if (!offerBlock(v, code)) return v.cutOff;
         if (!f.eof()) f.skipLine();
         break;
       case FieldScanEnd::TextEnd:

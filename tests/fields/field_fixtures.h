@@ -80,7 +80,8 @@ struct PictureCapture : dos::MachineObserver {
 };
 
 struct FieldRun : testing_support::KestrelRun {
-  explicit FieldRun(bool graphics = true) : KestrelRun({}, {}, graphics) {
+  explicit FieldRun(bool graphics = true, unsigned threads = 0)
+      : KestrelRun({}, {}, graphics, threads) {
     state.display.sf = "a.dat";
     // Colours that tell every part of the picture apart.
     state.colors.fieldBackground = 1;

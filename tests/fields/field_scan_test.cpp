@@ -25,33 +25,48 @@ struct Seen {
   std::uint64_t failedLine = 0;
 };
 
-// The driver's walk with the text file's reads one by one; a block here has no rows.
+// The driver's walk with the text file's reads one by one; a block here has no rows. The
+// first number that does not parse fails the reading on its line, but at the very end of the
+// text, where it is a number cut off and the reading ends there.
 Seen readOneByOne(const std::string& body) {
   dos::TextFile f;
   f.openMemory(body);
   Seen seen;
   std::array<double, 8> now{};
+  bool ended = false;
+  const auto read = [&](auto value) {
+    const double v = value();
+    if (ended || f.ioResult() == 0) return v;
+    ended = true;
+    if (!f.eof()) seen.failed = true, seen.failedLine = f.lineNumber();
+    return v;
+  };
+  const auto real = [&] { return read([&] { return f.readReal(); }); };
+  const auto integer = [&] { read([&] { return static_cast<double>(f.readInteger()); }); };
   while (!f.eof()) {
     const std::uint8_t c1 = f.readChar(), c2 = f.readChar();
     if (c1 == 'T' && c2 == '=') {
-      now[0] = f.readReal();
-      if (f.ioResult() != 0) return seen.failed = true, seen.failedLine = f.lineNumber(), seen;
+      const double time = real();
+      if (ended) return seen;
+      now[0] = time;
       f.skipLine();
       f.skipLine();
     } else if (c1 >= '1' && c1 <= '7') {
       for (int i = 0; i < 18; ++i) f.readChar();
-      const double maxValue = f.readReal();
-      f.readInteger();
-      f.readInteger();
-      const double minValue = f.readReal();
+      const double maxValue = real();
+      integer();
+      integer();
+      const double minValue = real();
+      double third = 0;
+      if (c1 == '3' || c1 == '4') {
+        integer();
+        integer();
+        third = real();
+      }
+      if (ended) return seen;
       if (c1 == '1') now[1] = maxValue, now[2] = minValue;
       if (c1 == '2') now[3] = maxValue, now[4] = minValue;
-      if (c1 == '3' || c1 == '4') {
-        f.readInteger();
-        f.readInteger();
-        now[c1 == '3' ? 5 : 6] = f.readReal();
-      }
-      if (f.ioResult() != 0) return seen.failed = true, seen.failedLine = f.lineNumber(), seen;
+      if (c1 == '3' || c1 == '4') now[c1 == '3' ? 5 : 6] = third;
     } else if (c1 == 'M' && c2 >= '0' && c2 <= '9') {
       now[7] = c2;
       seen.blocks.push_back(now);

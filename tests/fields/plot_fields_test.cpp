@@ -14,6 +14,9 @@ using testing_support::dosText;
 
 constexpr const char* kPrompt = "1,2,3,4 - обработать, <ENTER> - листание <пробел> - построить";
 
+// Chunks of a few lines and a short first stretch: the chunked scan for small fixtures.
+constexpr dos::ChunkLimits kSmallChunks{0, 200, 4096, 300, 512};
+
 std::string block3x3(char code) {
   return block(code, {"0 500 1000", "-5 12345 7", "1 2 3"});
 }
@@ -206,32 +209,77 @@ TEST(PlotFields, UnreadableFilesAreReportedAndLeaveTheSlots) {
        keys({"#13"}) + pause, "строка 8: число не читается."},
       {"bad time", header(3, 3) + "T= 1.5.2\r\n", keys({"#13"}) + pause,
        "строка 8: число не читается."},
+      // Tokens over line ends: the line of the number that does not parse.
+      {"bad number after a summary line's line end",
+       header(3, 3) + dosLines({"3 quantity           1 2", " 3 zz 4 5 6"}), keys({"#13"}) + pause,
+       "строка 9: число не читается."},
+      {"bad number before a summary line's line end",
+       header(3, 3) + dosLines({"3 quantity           1 2 3 zz", " 4 5 6"}), keys({"#13"}) + pause,
+       "строка 8: число не читается."},
+      {"bad number before a number cut off at the very end",
+       header(3, 3) + "3 quantity           1 2 3 z4 5 6 1.5E", keys({"#13"}) + pause,
+       "строка 8: число не читается."},
       {"file ends inside the header", dosLines({"SHORT               1", " 3 3"}), pause,
        "файл кончается внутри заголовка"},
       {"file cut to nothing after its header was read", header(3, 3) + block3x3('3'),
        keys({"#13"}) + pause, "строка 7: файл не читается.", true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    FieldRun run;
-    run.state.fields.fieldSlotUsed[1] = true;
-    run.state.fields.fieldCaptions[1] = "kept";
-    const FieldState before = run.state.fields;
-    CutAtFirstWait cutter;
-    cutter.file = run.tm.folder.path() / "a.dat";
-    if (c.cutAtTheHeader) run.tm.machine.addObserver(&cutter);
-    ASSERT_TRUE(run.run(c.file, c.script));
-    EXPECT_EQ(cutter.cut, c.cutAtTheHeader);
-    const int failure = run.rowWith("Ошибка чтения файла a.dat");
-    ASSERT_NE(failure, 0);
-    EXPECT_TRUE(run.row(failure).starts_with("Ошибка чтения"))  // on a line of its own
-        << run.row(failure);
-    EXPECT_NE(run.rowWith(c.message), 0) << c.message;
-    EXPECT_TRUE(run.script.exhausted());
-    EXPECT_EQ(run.tm.log.waits.back().kind, dos::WaitKind::Pause);
-    EXPECT_EQ(run.picture.graphicsWaits, 0);
-    EXPECT_EQ(run.state.fields.fieldSlotUsed, before.fieldSlotUsed);
-    EXPECT_EQ(run.state.fields.fieldCaptions, before.fieldCaptions);
+    for (const unsigned threads : {1u, 4u}) {
+      SCOPED_TRACE(std::string(c.what) + ", threads " + std::to_string(threads));
+      FieldRun run(true, threads);
+      if (threads > 1) run.tm.machine.chunkLimits = kSmallChunks;
+      run.state.fields.fieldSlotUsed[1] = true;
+      run.state.fields.fieldCaptions[1] = "kept";
+      const FieldState before = run.state.fields;
+      CutAtFirstWait cutter;
+      cutter.file = run.tm.folder.path() / "a.dat";
+      if (c.cutAtTheHeader) run.tm.machine.addObserver(&cutter);
+      ASSERT_TRUE(run.run(c.file, c.script));
+      EXPECT_EQ(cutter.cut, c.cutAtTheHeader);
+      const int failure = run.rowWith("Ошибка чтения файла a.dat");
+      ASSERT_NE(failure, 0);
+      EXPECT_TRUE(run.row(failure).starts_with("Ошибка чтения"))  // on a line of its own
+          << run.row(failure);
+      EXPECT_NE(run.rowWith(c.message), 0) << c.message;
+      EXPECT_TRUE(run.script.exhausted());
+      EXPECT_EQ(run.tm.log.waits.back().kind, dos::WaitKind::Pause);
+      EXPECT_EQ(run.picture.graphicsWaits, 0);
+      EXPECT_EQ(run.state.fields.fieldSlotUsed, before.fieldSlotUsed);
+      EXPECT_EQ(run.state.fields.fieldCaptions, before.fieldCaptions);
+    }
+  }
+}
+
+// A file still being written, cut off in its last number, gives the picture of its whole
+// blocks as a file that ends there: no failure, the block being cut is not offered.
+TEST(PlotFields, AFileCutOffInItsLastNumberGivesThePictureOfItsWholeBlocks) {
+  // Records without blocks after the first block, so that several threads read in chunks.
+  std::string records;
+  for (int i = 0; i < 200; ++i)
+    records += recordStart(std::to_string(i)) + summary('1', "1", "2", "3");
+  const std::string cuts[] = {
+      "T= ",
+      "T=",
+      "T= 1.5E",
+      "3 quantity           1 2 3 4 5 6 1.5E",
+      "1 quantity           1.5E",
+      "M3 field block\r\n1 2 3\r\n4 -",
+  };
+  for (const std::string& cut : cuts) {
+    for (const unsigned threads : {1u, 4u}) {
+      SCOPED_TRACE(cut + ", threads " + std::to_string(threads));
+      FieldRun run(true, threads);
+      if (threads > 1) run.tm.machine.chunkLimits = kSmallChunks;
+      // The block into slot 1 with its caption, on to the end; Enter and Esc at the picture.
+      ASSERT_TRUE(run.run(header(3, 3) + block3x3('3') + records + cut,
+                          keys({"#13", "1", "#13", "#13", "#13", "#27"})));
+      EXPECT_EQ(run.rowWith("Ошибка чтения"), 0);
+      EXPECT_TRUE(run.script.exhausted());
+      EXPECT_GT(run.picture.graphicsWaits, 0);  // the picture of the slot
+      EXPECT_TRUE(run.fields().fieldSlotUsed[0]);
+      EXPECT_DOUBLE_EQ(run.fields().fieldSlots[0](1, 3), 1.0);
+    }
   }
 }
 
