@@ -128,9 +128,11 @@ void WebDisplay::present(bool paced) {
 
 void WebDisplay::waitBegins(dos::WaitKind kind) {
   if (kind == dos::WaitKind::Keyboard) takeKeyboard();
-  // The last screen is always shown, and every wait's screen on the virtual clock; other
-  // waits keep to the frame rate (a script passes hundreds of them a second).
-  present(kind != dos::WaitKind::Exit && !core_.virtualClock());
+  // The last screen is always shown, and the screen that asks the keyboard for a key, and
+  // every wait's screen on the virtual clock; a script's waits keep to the frame rate (it
+  // passes hundreds of them a second).
+  const bool scriptWait = kind == dos::WaitKind::Pause || kind == dos::WaitKind::Key;
+  present(scriptWait && !core_.virtualClock());
   page_.waitBegins(pageWait(kind));
 }
 

@@ -16,8 +16,9 @@ struct KeyAction {
 };
 
 // A key going down: the event's `key` value (the typed character, or a name such as
-// "ArrowUp" or "F1") and its modifiers. Characters outside code page 866, and keys the PC
-// keyboard did not have, give None and stay with the browser.
+// "ArrowUp" or "F1") and its modifiers (AltGr is neither, or both). Characters outside code
+// page 866, keys the programs do not read and the browser's shortcuts (F5, Tab, Ctrl+R,
+// Alt+Left, ...) give None and stay with the browser.
 KeyAction browserKeyAction(std::string_view key, bool ctrl, bool alt);
 
 }  // namespace frontends::web

@@ -2,14 +2,20 @@
 // canvas showed at every wait. Serves the site from 127.0.0.1 itself, and talks to the
 // browser over the DevTools protocol on a pipe.
 //
-//   node drive_page.mjs SITE PAGE OUT [KEY...]
+//   node drive_page.mjs [--block=URL-PATTERN] [--phone] [--from-disk] SITE PAGE OUT [KEY...]
 //
 // PAGE is a page with its options ("plover_a.html?fast&record"). Each KEY is typed once the
 // program waits for the keyboard again: a character, or a KeyboardEvent key name (ArrowDown,
-// Enter, Escape, F1, F12, ...). Then the page is left until it waits for the keyboard with
-// nothing to do, or the program ends. OUT gets NNNNN.png (the canvas at wait NNNNN),
-// frames.jsonl (each wait's kind and title), page.json (the end, the saved pictures, how
-// long the page took to show its first wait and to take keys) and downloads/ (the pictures it saved).
+// Enter, Escape, F1, F9, F12, ...). "tap:KEY" taps the on-screen key KEY with a finger
+// instead; "now:KEY" types KEY at once, whatever the program waits for; "file:PATH" gives
+// the file PATH to the page's "Open files…" input; "again" presses "Play again" after the end. Then the page is left until it waits for
+// the keyboard with nothing to do, or the program ends, or its loading failed. --block keeps
+// the browser from loading the URLs that match; --from-disk opens the page as a file (file://)
+// rather than from the site's server; --phone makes the page a phone's (390 x 844,
+// three device pixels to the pixel, touch). OUT gets NNNNN.png (the picture at wait NNNNN),
+// frames.jsonl (each wait's kind and title), page.json (the end, the status, the saved
+// pictures, the user's files' lines, how long the page took to show its first wait and to
+// take keys) and downloads/ (the pictures it saved).
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
 import fs from 'node:fs';
@@ -27,7 +33,7 @@ const kTypes = {
 const kKeyCodes = {
   Enter: 13, Escape: 27, Backspace: 8, Tab: 9, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39,
   ArrowDown: 40, Home: 36, End: 35, PageUp: 33, PageDown: 34, Insert: 45, Delete: 46,
-  F1: 112, F11: 122, F12: 123,
+  F1: 112, F5: 116, F9: 120, F11: 122, F12: 123,
 };
 
 function fail(message) {
@@ -108,8 +114,14 @@ function keyEvents(key) {
 }
 
 async function main() {
-  const [site, page, out, ...keys] = process.argv.slice(2);
-  if (!site || !page || !out) fail('usage: drive_page.mjs SITE PAGE OUT [KEY...]');
+  const args = process.argv.slice(2);
+  const options = {};
+  while (args.length && args[0].startsWith('--')) {
+    const [name, value] = args.shift().slice(2).split(/=(.*)/s);
+    options[name] = value === undefined ? true : value;
+  }
+  const [site, page, out, ...keys] = args;
+  if (!site || !page || !out) fail('usage: drive_page.mjs [--block=URL] [--phone] SITE PAGE OUT [KEY...]');
   const root = fs.realpathSync(site);
   fs.mkdirSync(path.join(out, 'downloads'), { recursive: true });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'suite-chromium-'));
@@ -131,39 +143,94 @@ async function main() {
       return result.value;
     };
     await call('Page.enable');
-    const url = `http://127.0.0.1:${server.address().port}/${page}`;
+    await call('DOM.enable');
+    if (options.block) {
+      await call('Network.enable');
+      await call('Network.setBlockedURLs', { urls: [options.block] });
+    }
+    if (options.phone) {
+      await call('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
+      await call('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    }
+    const url = options['from-disk'] ? 'file://' + path.join(root, page)
+                                     : `http://127.0.0.1:${server.address().port}/${page}`;
     const started = Date.now();
     await call('Page.navigate', { url });
     const status = () => evaluate(`window.suitePage ? JSON.stringify({waits: suitePage.waits,
         frames: suitePage.frames.length, ready: suitePage.ready, ended: suitePage.ended,
+        failed: suitePage.failed, filesGiven: suitePage.filesGiven,
         last: suitePage.frames.length ? suitePage.frames[suitePage.frames.length - 1].wait : null})
         : 'null'`).then(JSON.parse);
-    // The page waits for the keyboard (after `seen` waits), or has ended.
     let interactiveMs = null, firstWaitMs = null;
-    const waitForKeyboard = async (seen) => {
+    // Polls the page until done(s), or it has ended or failed.
+    const waitFor = async (done) => {
       for (;;) {
         if (Date.now() > deadline) fail('timed out at ' + page);
         const s = await status();
         if (s && s.waits > 0 && firstWaitMs === null) firstWaitMs = Date.now() - started;
-        if (s && s.ended) return s;
-        if (s && s.waits > seen && s.last === 'keyboard') {
-          if (interactiveMs === null) interactiveMs = Date.now() - started;
-          return s;
-        }
+        if (s && (s.ended || s.failed || done(s))) return s;
         await sleep(20);
       }
     };
-    let s = await waitForKeyboard(0);
+    // The page waits for the keyboard (after `seen` waits), or has ended.
+    const waitForKeyboard = async (seen) => {
+      const s = await waitFor((t) => t.waits > seen && t.last === 'keyboard');
+      if (interactiveMs === null && !s.ended && !s.failed) interactiveMs = Date.now() - started;
+      return s;
+    };
+    const tap = async (key) => {
+      const where = await evaluate(`(() => {
+          const r = document.querySelector('#keys [data-key="${key}"]').getBoundingClientRect();
+          return r.width > 0 ? {x: r.x + r.width / 2, y: r.y + r.height / 2} : null; })()`);
+      if (!where) fail('the on-screen key ' + key + ' is not shown');
+      const point = [{ x: where.x, y: where.y }];
+      await call('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
+      await call('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    };
+    const giveFile = async (file) => {
+      const before = (await status()).filesGiven;
+      const { root: documentNode } = await call('DOM.getDocument', {});
+      const { nodeId } = await call('DOM.querySelector', { nodeId: documentNode.nodeId, selector: '#open' });
+      await call('DOM.setFileInputFiles', { nodeId, files: [path.resolve(file)] });
+      await waitFor((t) => t.filesGiven > before);
+    };
+    let s = await waitFor((t) => t.waits > 0);
+    let seen = 0;  // the waits that a key has already answered
     for (const key of keys) {
+      if (s.failed) break;
+      if (key === 'again') {
+        s = await waitForKeyboard(seen);
+        if (!s.ended) fail('"Play again" before the end');
+        const waits = s.waits;
+        await evaluate(`document.getElementById('again').click()`);
+        s = await waitFor((t) => !t.ended && t.waits > waits);
+        continue;
+      }
       if (s.ended) fail('the program ended before the key ' + key);
-      for (const event of keyEvents(key)) await call('Input.dispatchKeyEvent', event);
+      if (key.startsWith('file:')) {
+        await giveFile(key.slice(5));
+        continue;
+      }
+      if (key.startsWith('now:')) {
+        for (const event of keyEvents(key.slice(4))) await call('Input.dispatchKeyEvent', event);
+        seen = s.waits;
+        continue;
+      }
+      s = await waitForKeyboard(seen);
+      if (s.ended) fail('the program ended before the key ' + key);
+      if (key.startsWith('tap:')) {
+        await tap(key.slice(4));
+      } else {
+        for (const event of keyEvents(key)) await call('Input.dispatchKeyEvent', event);
+      }
       if (key === 'F12') {
         // Saving the picture is no wait: let the download finish.
         await sleep(300);
         continue;
       }
-      s = await waitForKeyboard(s.waits);
+      seen = s.waits;
     }
+    if (!s.failed) s = await waitForKeyboard(seen);
     const frames = await evaluate('suitePage.frames.length');
     const lines = [];
     for (let i = 0; i < frames; ++i) {
@@ -174,7 +241,13 @@ async function main() {
     }
     fs.writeFileSync(path.join(out, 'frames.jsonl'), lines.join('\n') + (lines.length ? '\n' : ''));
     const result = await evaluate(`JSON.stringify({title: suitePage.title, ended: suitePage.ended,
-        saved: suitePage.saved, status: document.getElementById('status').textContent,
+        failed: suitePage.failed, saved: suitePage.saved,
+        status: document.getElementById('status').textContent,
+        files: Array.from(document.querySelectorAll('#files li'), (li) => li.textContent),
+        saveDisabled: document.getElementById('save').disabled,
+        againShown: !document.getElementById('again').hidden,
+        keysShown: document.getElementById('keys').getBoundingClientRect().height > 0,
+        canvasWidth: document.getElementById('screen').getBoundingClientRect().width,
         documentTitle: document.title})`);
     fs.writeFileSync(path.join(out, 'page.json'),
                      JSON.stringify({ ...JSON.parse(result), firstWaitMs, interactiveMs }) + '\n');

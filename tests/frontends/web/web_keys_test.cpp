@@ -40,22 +40,27 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ArrowLeft", false, false, keys({'\0', 75})},
         KeyCase{"ArrowRight", false, false, keys({'\0', 77})},
         KeyCase{"F1", false, false, keys({'\0', 59})},
-        KeyCase{"F10", false, false, keys({'\0', 68})},
-        KeyCase{"PageDown", false, false, keys({'\0', 81})},
+        KeyCase{"F9", false, false, keys({'\0', 67})},
         // Control keys.
         KeyCase{"Enter", false, false, keys("\r")}, KeyCase{"Escape", false, false, keys("\x1b")},
-        KeyCase{"Backspace", false, false, keys("\b")}, KeyCase{"Tab", false, false, keys("\t")},
+        KeyCase{"Backspace", false, false, keys("\b")},
         // Typed characters in code page 866, Latin and Cyrillic, whatever the Shift.
         KeyCase{"x", false, false, keys("x")}, KeyCase{"X", false, false, keys("X")},
         KeyCase{" ", false, false, keys(" ")}, KeyCase{"ж", false, false, keys("\xA6")},
         KeyCase{"Ж", false, false, keys("\x86")}, KeyCase{"ё", false, false, keys("\xF1")},
-        // Ctrl with a letter is its control code.
-        KeyCase{"c", true, false, keys("\x03")}, KeyCase{"Z", true, false, keys("\x1a")},
+        // AltGr reported as Ctrl+Alt types what the layout gives.
+        KeyCase{"@", true, true, keys("@")}, KeyCase{"\\", true, true, keys("\\")},
+        KeyCase{"ArrowLeft", true, true, {}},
         // The page's own keys.
         KeyCase{"Enter", false, true, {KeyAction::ToggleFullScreen, {}}},
         KeyCase{"F11", false, false, {KeyAction::ToggleFullScreen, {}}},
         KeyCase{"F12", false, false, {KeyAction::SavePicture, {}}},
         KeyCase{"PrintScreen", false, false, {KeyAction::SavePicture, {}}},
+        // The browser's shortcuts and the keys no program reads stay with the browser.
+        KeyCase{"F5", false, false, {}}, KeyCase{"r", true, false, {}},
+        KeyCase{"l", true, false, {}}, KeyCase{"Tab", false, false, {}},
+        KeyCase{"ArrowLeft", false, true, {}}, KeyCase{"F10", false, false, {}},
+        KeyCase{"PageDown", false, false, {}}, KeyCase{"Escape", true, false, {}},
         // What the PC did not have stays with the browser.
         KeyCase{"Shift", false, false, {}}, KeyCase{"€", false, false, {}},
         KeyCase{"☺", false, false, {}}, KeyCase{"", false, false, {}},

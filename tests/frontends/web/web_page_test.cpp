@@ -75,6 +75,16 @@ fs::path siteFolder() {
   return sourcePath("build-web/site");
 }
 
+// The demonstration's files that kestrel's page packs: all but the viewer's slides (P11 to
+// P78) and captions (TT1 to TT7), which kestrel never reads.
+bool viewerFile(const std::string& name) {
+  const auto digit = [&](std::size_t i, char last) {
+    return i < name.size() && name[i] >= '1' && name[i] <= last;
+  };
+  return (name.size() == 3 && name[0] == 'P' && digit(1, '7') && digit(2, '8')) ||
+         (name.size() == 3 && name.rfind("TT", 0) == 0 && digit(2, '7'));
+}
+
 // The native programs of this build.
 std::string builtProgram(const std::string& name) {
   return name == "kestrel" ? KESTREL_PROGRAM : PLOVER_A_PROGRAM;
@@ -105,13 +115,24 @@ class WebPageTest : public ::testing::Test {
     if (!work_.empty() && !HasFailure()) fs::remove_all(work_);
   }
 
-  // The native program in the demonstration folder, headless on the virtual clock, with
-  // these key bytes on its standard input.
-  fs::path nativeSnapshots(const std::string& program, const std::string& keys) {
+  // A copy of kestrel's demonstration files, as its page has them.
+  fs::path kestrelFolder() {
+    const fs::path folder = work_ / "kestrel-files";
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(sourcePath("demo")))
+      if (!viewerFile(entry.path().filename().string()))
+        fs::copy(entry.path(), folder / entry.path().filename(), fs::copy_options::recursive);
+    return folder;
+  }
+
+  // The native program in the folder (the demonstration's by default), headless on the
+  // virtual clock, with these key bytes on its standard input.
+  fs::path nativeSnapshots(const std::string& program, const std::string& keys,
+                           const fs::path& folder = sourcePath("demo")) {
     const fs::path dir = work_ / "native";
     const fs::path input = work_ / "keys";
     std::ofstream(input, std::ios::binary) << keys;
-    const std::string command = "cd " + quoted(sourcePath("demo").string()) + " && " +
+    const std::string command = "cd " + quoted(folder.string()) + " && " +
                                 quoted(builtProgram(program)) +
                                 " --display=headless --fast --snapshots=" + quoted(dir.string()) +
                                 " <" + quoted(input.string()) + " >/dev/null 2>&1";
@@ -119,12 +140,15 @@ class WebPageTest : public ::testing::Test {
     return dir;
   }
 
-  // The page played in the browser; its frames and page.json in the returned folder.
-  fs::path playPage(const std::string& page, const std::vector<std::string>& keys) {
+  // The page played in the browser (with the driver's options); its frames and page.json in
+  // the returned folder.
+  fs::path playPage(const std::string& page, const std::vector<std::string>& keys,
+                    const std::string& options = "") {
     const fs::path out = work_ / "page";
-    std::string command =
-        "node " + quoted(sourcePath("tests/frontends/web/drive_page.mjs").string()) + " " +
-        quoted(siteFolder().string()) + " " + quoted(page) + " " + quoted(out.string());
+    std::string command = "node " +
+                          quoted(sourcePath("tests/frontends/web/drive_page.mjs").string()) + " " +
+                          options + " " + quoted(siteFolder().string()) + " " + quoted(page) + " " +
+                          quoted(out.string());
     for (const std::string& key : keys) command += " " + quoted(key);
     command += " 2>" + quoted((work_ / "driver.log").string());
     const int status = std::system(command.c_str());
@@ -132,15 +156,20 @@ class WebPageTest : public ::testing::Test {
     return out;
   }
 
-  // Every frame of the page against the native snapshot of the same number: its wait, and
-  // its picture. Returns the page's waits.
+  // Every frame of the page (from the first one that waits for `from`, when given) against
+  // the native snapshot of the same number: its wait, and its picture. Returns the page's
+  // waits.
   std::vector<std::string> expectFramesMatch(const fs::path& native, const fs::path& page,
-                                             std::size_t frames) {
+                                             std::size_t frames, const std::string& from = "") {
     const std::vector<std::string> events = lines(readFile(native / "events.jsonl"));
     std::vector<std::string> snapshots;
     for (const std::string& e : events)
       if (e.rfind("{\"snapshot\"", 0) == 0) snapshots.push_back(e);
-    const std::vector<std::string> shown = lines(readFile(page / "frames.jsonl"));
+    std::vector<std::string> shown = lines(readFile(page / "frames.jsonl"));
+    std::size_t skipped = 0;
+    while (!from.empty() && skipped < shown.size() && field(shown[skipped], "wait") != from)
+      ++skipped;
+    shown.erase(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(skipped));
     EXPECT_EQ(shown.size(), frames);
     EXPECT_GE(snapshots.size(), shown.size());
     std::vector<std::string> waits;
@@ -149,7 +178,8 @@ class WebPageTest : public ::testing::Test {
       const std::string& event = snapshots[i];
       waits.push_back(field(shown[i], "wait"));
       EXPECT_EQ(field(shown[i], "wait"), field(event, "wait")) << "wait " << n;
-      const std::optional<Image> canvas = readPng((page / (numbered(n) + ".png")).string());
+      const std::optional<Image> canvas =
+          readPng((page / (numbered(n + static_cast<int>(skipped)) + ".png")).string());
       if (!canvas) {
         ADD_FAILURE() << "wait " << n << ": no canvas picture";
         return waits;
@@ -186,7 +216,7 @@ class WebPageTest : public ::testing::Test {
 };
 
 TEST_F(WebPageTest, KestrelPlaysItsDemonstrationAsTheNativeProgramAndShowsItsEnd) {
-  const fs::path native = nativeSnapshots("kestrel", "");
+  const fs::path native = nativeSnapshots("kestrel", "", kestrelFolder());
   std::size_t snapshots = 0;
   for (const std::string& e : lines(readFile(native / "events.jsonl")))
     if (e.rfind("{\"snapshot\"", 0) == 0) ++snapshots;
@@ -202,6 +232,102 @@ TEST_F(WebPageTest, KestrelPlaysItsDemonstrationAsTheNativeProgramAndShowsItsEnd
   const std::string result = readFile(page / "page.json");
   EXPECT_NE(result.find("\"ended\":{\"status\":0"), std::string::npos) << result;
   EXPECT_EQ(field(result, "documentTitle"), "kestrel - ended");
+  // One text in the status line; the picture can no longer be saved, the program played again.
+  EXPECT_EQ(field(result, "status"), "kestrel has ended (exit status 0).");
+  EXPECT_NE(result.find("\"saveDisabled\":true"), std::string::npos) << result;
+  EXPECT_NE(result.find("\"againShown\":true"), std::string::npos) << result;
+}
+
+TEST_F(WebPageTest, APageThatCannotLoadSaysWhichFileAndHowToServeTheFolder) {
+  struct Case {
+    const char* page;
+    const char* options;
+    const char* named;  // the file the message names
+  };
+  for (const Case& c : {Case{"kestrel.html", "--block=*kestrel.data", "kestrel.data"},
+                        Case{"plover_b.html", "--block=*plover_b.wasm", "plover_b.wasm"},
+                        Case{"plover_a.html", "--from-disk", "viewer.data"}}) {
+    SCOPED_TRACE(std::string(c.page) + " " + c.options);
+    const std::string result = readFile(playPage(c.page, {}, c.options) / "page.json");
+    const std::string status = field(result, "status");
+    EXPECT_NE(status.find(c.named), std::string::npos) << result;
+    EXPECT_NE(status.find("Serve the folder over HTTP, for example `python3 -m http.server`"),
+              std::string::npos)
+        << result;
+    EXPECT_NE(result.find("\"saveDisabled\":true"), std::string::npos) << result;
+    fs::remove_all(work_ / "page");
+  }
+}
+
+TEST_F(WebPageTest, OnAPhoneTheOnScreenKeysMoveTheViewerAndThePictureIsAsWideAsTheScreen) {
+  // Enter on the title screen shows the topics, an arrow moves the bar, Esc leaves the
+  // menu and then the viewer, each key a finger's tap.
+  const std::vector<std::string> taps = {"tap:Enter", "tap:ArrowDown", "tap:Escape", "tap:Escape"};
+  const fs::path native = nativeSnapshots("plover_a", std::string("\r\0P\x1b\x1b", 5));
+  const fs::path page = playPage("plover_a.html?fast&record", taps, "--phone");
+  const std::vector<std::string> waits = expectFramesMatch(native, page, taps.size() + 1);
+  ASSERT_FALSE(waits.empty());
+  EXPECT_EQ(waits.back(), "exit");
+  const std::string result = readFile(page / "page.json");
+  EXPECT_NE(result.find("\"keysShown\":true"), std::string::npos) << result;
+  EXPECT_NE(result.find("\"canvasWidth\":390"), std::string::npos) << result;
+}
+
+TEST_F(WebPageTest, F9TakesTheKeyboardAndAGivenFileIsChosenAndDrawnAsNatively) {
+  // The user's result file, and one more than the page holds (sparse: it is never read).
+  const fs::path own = work_ / "own";
+  fs::create_directories(own);
+  const std::string solve = quoted(FLOW_SOLVER_PROGRAM) +
+                            " --title 'MY RUN' --grid 11 11 --grt 20000 --tlf 1 --tri 0"
+                            " --tauf 0.05 --out " +
+                            quoted((own / "MYRUN.RES").string()) + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(solve.c_str()), 0) << solve;
+  std::ofstream(own / "HUGE.RES").close();
+  fs::resize_file(own / "HUGE.RES", std::uintmax_t{300} << 20);
+
+  // The chooser (the menu's bar stands on it), the file four cells on, the graphs entry, its
+  // header, the curve of the stream function's minimum marked a, and Enter up to the graph.
+  const std::vector<std::string> keys = {"now:F9",
+                                         "file:" + (own / "HUGE.RES").string(),
+                                         "file:" + (own / "MYRUN.RES").string(),
+                                         "Enter",
+                                         "ArrowRight",
+                                         "ArrowRight",
+                                         "ArrowRight",
+                                         "ArrowRight",
+                                         "Enter",
+                                         "ArrowUp",
+                                         "Enter",
+                                         "Enter",
+                                         "ArrowRight",
+                                         "a",
+                                         "Enter",
+                                         "Enter",
+                                         "Enter",
+                                         "Enter",
+                                         "Enter",
+                                         "Enter",
+                                         "Enter"};
+  const std::string bytes = std::string("\r\0M\0M\0M\0M\r\0H\r\r\0Ma\r\r\r\r\r\r\r", 24);
+  // Natively: kestrel's files with the user's, and a key script that hands over at once.
+  const fs::path folder = kestrelFolder();
+  fs::copy(own / "MYRUN.RES", folder / "MYRUN.RES");
+  std::ofstream(folder / "protokol.dem", std::ios::trunc).close();
+  const fs::path native = nativeSnapshots("kestrel", bytes, folder);
+
+  const fs::path page = playPage("kestrel.html?record", keys);
+  const std::vector<std::string> waits = expectFramesMatch(native, page, 19, "keyboard");
+  ASSERT_EQ(waits.size(), 19u);
+  EXPECT_TRUE(readPng((native / "00019.png").string())) << "no graph natively";
+
+  const std::string result = readFile(page / "page.json");
+  EXPECT_EQ(field(result, "title"), "kestrel");
+  EXPECT_EQ(field(result, "status"), "The keyboard is yours.");
+  EXPECT_NE(result.find("HUGE.RES is 300 MB: the page holds files up to 256 MB; not copied."),
+            std::string::npos)
+      << result;
+  EXPECT_NE(result.find("MYRUN.RES (3477 bytes) is in the working folder"), std::string::npos)
+      << result;
 }
 
 TEST_F(WebPageTest, KeysTypedInTheViewerPageChooseTopicsAndSlidesAsOnThePc) {
@@ -235,6 +361,18 @@ TEST_F(WebPageTest, SavePictureGivesThePngOfTheScreenAsADownload) {
   ASSERT_TRUE(canvas);
   EXPECT_EQ(picture->at(320, 0), canvas->at(320, 0));
   EXPECT_EQ(picture->at(320, 399), canvas->at(320, 479));
+}
+
+TEST_F(WebPageTest, PlayAgainRunsTheProgramOnceMoreFromItsStart) {
+  const fs::path page = playPage("plover_c.html?fast&record", {"Escape", "again", "Escape"});
+  const std::vector<std::string> frames = lines(readFile(page / "frames.jsonl"));
+  ASSERT_EQ(frames.size(), 4u);
+  EXPECT_EQ(field(frames[1], "wait"), "exit");
+  EXPECT_EQ(field(frames[2], "wait"), "keyboard");
+  EXPECT_EQ(field(frames[3], "wait"), "exit");
+  EXPECT_EQ(readFile(page / "00003.png"), readFile(page / "00001.png"));
+  const std::string result = readFile(page / "page.json");
+  EXPECT_EQ(field(result, "status"), "plover_c has ended (exit status 0).");
 }
 
 }  // namespace
