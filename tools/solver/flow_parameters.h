@@ -71,6 +71,9 @@ struct FlowParameters {
   // Draws the compute nodes towards the walls (0: evenly spaced, below 1). Only the steady
   // solve takes it; time steps need even spacing.
   double stretch = 0;
+  // Threads that share the time steps (0: as many as pay on the grid); not written anywhere,
+  // and the results are the same for any number.
+  int threads = 0;
 };
 
 // Empty when the parameters can be run, otherwise what is wrong with them.

@@ -2,14 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <type_traits>
 #include <utility>
+
+#include "solver/sine_poisson.h"
+#include "solver/worker_pool.h"
 
 namespace flow {
 
 namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
+// Compute grids of fewer nodes run on one thread by default: their passes are too short to
+// gain from sharing.
+constexpr double kThreadedNodes = 100.0 * 100.0;
 
 }  // namespace
 
@@ -51,6 +59,37 @@ FlowSolver::FlowSolver(const FlowParameters& parameters)
   const auto& w = p_.walls;
   applyWallValues(T_, w.Tup, w.Tdn, w.Tlf, w.Tri, true);
   applyWallValues(C_, w.Cup, w.Cdn, w.Clf, w.Cri, false);
+  for (int j = 0; j < ny_ && !hasSolids_; ++j)
+    for (int i = 0; i < nx_; ++i) hasSolids_ = hasSolids_ || solid(i, j);
+  if (!hasSolids_ && X_.even && Y_.even) sine_ = std::make_unique<SinePoisson>(nx_, ny_, hx_, hy_);
+  const int threads = p_.threads > 0                        ? p_.threads
+                      : double(nx_) * ny_ >= kThreadedNodes ? availableProcessors()
+                                                            : 1;
+  gapX_.resize(nx_);
+  gapY_.resize(ny_);
+  for (int i = 0; i < nx_; ++i)
+    gapX_[i] = std::min(X_.hp[i > 0 ? i - 1 : 0], X_.hp[std::min(i, nx_ - 2)]);
+  for (int j = 0; j < ny_; ++j)
+    gapY_[j] = std::min(Y_.hp[j > 0 ? j - 1 : 0], Y_.hp[std::min(j, ny_ - 2)]);
+  if (threads > 1) pool_ = std::make_unique<WorkerPool>(std::min(threads, ny_ - 2));
+}
+
+FlowSolver::~FlowSolver() = default;
+
+int FlowSolver::threads() const {
+  return pool_ ? pool_->size() : 1;
+}
+
+// Runs pass(j0, j1) over the rows 1 to count - 1 split between the threads.
+void FlowSolver::rows(int count, const std::function<void(int, int)>& pass) const {
+  if (!pool_) {
+    pass(1, count - 1);
+    return;
+  }
+  pool_->run([&](int part, int parts) {
+    const int inner = count - 2;
+    pass(1 + inner * part / parts, 1 + inner * (part + 1) / parts);
+  });
 }
 
 int FlowSolver::writtenColumn(int i) const {
@@ -98,15 +137,22 @@ double FlowSolver::gravityFactor(double t) const {
 
 double FlowSolver::stableStep() const {
   const double ex = std::sin(p_.ANGLE0 * kDegree), ey = -std::cos(p_.ANGLE0 * kDegree);
+  const double sx = p_.settling * ex, sy = p_.settling * ey;
+  const bool settles = p_.settling != 0;
   double flow = 0, settle = 0;
-  for (int j = 0; j < ny_; ++j)
+  const double* __restrict gx = gapX_.data();
+  for (int j = 0; j < ny_; ++j) {
+    const double gy = gapY_[j];
+    const double* __restrict u = &u_(0, j);
+    const double* __restrict v = &v_(0, j);
     for (int i = 0; i < nx_; ++i) {
-      const double hx = std::min(X_.hp[i > 0 ? i - 1 : 0], X_.hp[std::min(i, nx_ - 2)]);
-      const double hy = std::min(Y_.hp[j > 0 ? j - 1 : 0], Y_.hp[std::min(j, ny_ - 2)]);
-      flow = std::max(flow, std::abs(u_(i, j)) / hx + std::abs(v_(i, j)) / hy);
-      settle = std::max(settle, std::abs(u_(i, j) + p_.settling * ex) / hx +
-                                    std::abs(v_(i, j) + p_.settling * ey) / hy);
+      const double f = std::abs(u[i]) / gx[i] + std::abs(v[i]) / gy;
+      flow = std::max(flow, f);
+      // Without settling the two are the same sum.
+      settle =
+          std::max(settle, settles ? std::abs(u[i] + sx) / gx[i] + std::abs(v[i] + sy) / gy : f);
     }
+  }
   const double hx = std::min(X_.lowGap, X_.highGap), hy = std::min(Y_.lowGap, Y_.highGap);
   const double lap = 2.0 * (1.0 / (hx * hx) + 1.0 / (hy * hy));
   const double limit =
@@ -114,7 +160,7 @@ double FlowSolver::stableStep() const {
   return 0.8 * limit;
 }
 
-bool FlowSolver::advanceTo(double tau) {
+bool FlowSolver::advanceTo(double tau, const std::function<void()>& progress) {
   const double nodes = double(nx_) * ny_;
   if (!X_.even || !Y_.even) {
     stopReason_ = "time steps need an evenly spaced grid";
@@ -139,11 +185,34 @@ bool FlowSolver::advanceTo(double tau) {
     step(dt);
     // Land exactly on the record time, so records are evenly spaced.
     if (std::abs(time_ - tau) < 1e-12 * std::max(1.0, tau)) time_ = tau;
+    if (progress) progress();
   }
   return true;
 }
 
 void FlowSolver::updateVelocity() {
+  if (!hasSolids_) {
+    // The walls keep the zero they started with.
+    rows(ny_, [this](int j0, int j1) {
+      const GridAxis &X = X_, &Y = Y_;
+      const double* __restrict xm = X.d1m.data();
+      const double* __restrict xc = X.d1c.data();
+      const double* __restrict xp = X.d1p.data();
+      for (int j = j0; j < j1; ++j) {
+        const double ym = Y.d1m[j], yc = Y.d1c[j], yp = Y.d1p[j];
+        const double* __restrict s = &psi_(0, j - 1);
+        const double* __restrict c = &psi_(0, j);
+        const double* __restrict n = &psi_(0, j + 1);
+        double* __restrict u = &u_(0, j);
+        double* __restrict v = &v_(0, j);
+        for (int i = 1; i < nx_ - 1; ++i) {
+          u[i] = ym * s[i] + yc * c[i] + yp * n[i];
+          v[i] = -(xm[i] * c[i - 1] + xc[i] * c[i] + xp[i] * c[i + 1]);
+        }
+      }
+    });
+    return;
+  }
   for (int j = 0; j < ny_; ++j)
     for (int i = 0; i < nx_; ++i) {
       const bool inside = i > 0 && j > 0 && i < nx_ - 1 && j < ny_ - 1 && !solid(i, j);
@@ -240,6 +309,166 @@ void FlowSolver::applyWallValues(Grid& f, double up, double dn, double lf, doubl
     }
 }
 
+namespace {
+
+// One row of the rates where advection is central at every node: straight-line code that
+// vectorizes. The terms are those of the general formulas, in the same order.
+using Quad = double __attribute__((vector_size(32)));
+// The vectors pass only between inlined helpers of one function, never across a call (the
+// compiler checks its deferred instances at the end of the file, so the note stays off to it).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+struct CentralRow {
+  int NN;
+  const double *xm, *xc, *xp, *x2m, *x2c, *x2p;
+  double ym, yc, yp, y2m, y2c, y2p, GRT, GRC, g, ca, sa, kT, kC, sx, sy;
+  const double *U, *V, *tS, *tC, *tN, *cS, *cC, *cN, *wS, *wC, *wN;
+  double *oOm, *oT, *oC;
+};
+
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void centralRates(const CentralRow& r) {
+  const double* __restrict xm = r.xm;
+  const double* __restrict xc = r.xc;
+  const double* __restrict xp = r.xp;
+  const double* __restrict x2m = r.x2m;
+  const double* __restrict x2c = r.x2c;
+  const double* __restrict x2p = r.x2p;
+  const double ym = r.ym, yc = r.yc, yp = r.yp, y2m = r.y2m, y2c = r.y2c, y2p = r.y2p;
+  const double GRT = r.GRT, GRC = r.GRC, g = r.g, ca = r.ca, sa = r.sa, kT = r.kT, kC = r.kC;
+  const double sx = r.sx, sy = r.sy;
+  const double* __restrict U = r.U;
+  const double* __restrict V_ = r.V;
+  const double* __restrict tS = r.tS;
+  const double* __restrict tC = r.tC;
+  const double* __restrict tN = r.tN;
+  const double* __restrict cS = r.cS;
+  const double* __restrict cC = r.cC;
+  const double* __restrict cN = r.cN;
+  const double* __restrict wS = r.wS;
+  const double* __restrict wC = r.wC;
+  const double* __restrict wN = r.wN;
+  double* __restrict oOm = r.oOm;
+  double* __restrict oT = r.oT;
+  double* __restrict oC = r.oC;
+  const int n = r.NN - 1;
+  // The same formula on four nodes at once and on the ones left over.
+  auto rowFrom = [&]<class V>(int i, std::type_identity<V>) {
+    auto at = [i](const double* p, int offset = 0) {
+      if constexpr (std::is_same_v<V, double>) {
+        return p[i + offset];
+      } else {
+        V v;
+        std::memcpy(&v, p + i + offset, sizeof v);
+        return v;
+      }
+    };
+    auto put = [i](double* p, V v) { std::memcpy(p + i, &v, sizeof v); };
+    const V u = at(U), v = at(V_), uc = u + sx, vc = v + sy;
+    const V t = at(tC), c = at(cC), w = at(wC);
+    const V tW = at(tC, -1), tE = at(tC, 1), cW = at(cC, -1), cE = at(cC, 1);
+    const V wW = at(wC, -1), wE = at(wC, 1);
+    const V m = at(xm), k = at(xc), p = at(xp), m2 = at(x2m), k2 = at(x2c), p2 = at(x2p);
+    const V dBdx = GRT * (m * tW + k * t + p * tE) + GRC * (m * cW + k * c + p * cE);
+    const V dBdy =
+        GRT * (ym * at(tS) + yc * t + yp * at(tN)) + GRC * (ym * at(cS) + yc * c + yp * at(cN));
+    put(oOm, -(u * (m * wW + k * w + p * wE)) - (v * (ym * at(wS) + yc * w + yp * at(wN))) +
+                 (m2 * wW + k2 * w + p2 * wE) + (y2m * at(wS) + y2c * w + y2p * at(wN)) +
+                 g * (ca * dBdx + sa * dBdy));
+    put(oT, -(u * (m * tW + k * t + p * tE)) - (v * (ym * at(tS) + yc * t + yp * at(tN))) +
+                kT * ((m2 * tW + k2 * t + p2 * tE) + (y2m * at(tS) + y2c * t + y2p * at(tN))));
+    put(oC, -(uc * (m * cW + k * c + p * cE)) - (vc * (ym * at(cS) + yc * c + yp * at(cN))) +
+                kC * ((m2 * cW + k2 * c + p2 * cE) + (y2m * at(cS) + y2c * c + y2p * at(cN))));
+  };
+  int i = 1;
+  for (; i + 4 <= n; i += 4) rowFrom(i, std::type_identity<Quad>{});
+  for (; i < n; ++i) rowFrom(i, std::type_identity<double>{});
+}
+
+}  // namespace
+
+// The rates of rates() on rows j0 to j1 - 1 of a vessel without solids. A row where advection
+// stays central everywhere takes a loop without branches; the others the general formulas.
+void FlowSolver::fluidRates(Grid& dOm, Grid& dT, Grid& dC, double upwindPeclet, int j0,
+                            int j1) const {
+  const int NN = nx_;
+  const double a = p_.ANGLE0 * kDegree;
+  const double g = gravityFactor(time_);
+  const double ca = std::cos(a), sa = std::sin(a);
+  const double ex = std::sin(a), ey = -std::cos(a);
+  const double kT = 1.0 / p_.PR, kC = 1.0 / p_.PL;
+  const double GRT = p_.GRT, GRC = p_.GRC, sx = p_.settling * ex, sy = p_.settling * ey;
+  const GridAxis &X = X_, &Y = Y_;
+  const double limitFlow = std::min(2 * upwindPeclet * 1.0, 2 * upwindPeclet * kT);
+  const double limitSettle = 2 * upwindPeclet * kC;
+  const double* __restrict xm = X.d1m.data();
+  const double* __restrict xc = X.d1c.data();
+  const double* __restrict xp = X.d1p.data();
+  const double* __restrict x2m = X.d2m.data();
+  const double* __restrict x2c = X.d2c.data();
+  const double* __restrict x2p = X.d2p.data();
+  const double* __restrict hm = X.hm.data();
+  const double* __restrict hp = X.hp.data();
+  auto advection = [upwindPeclet](double hmk, double hpk, double m, double c, double p, double u,
+                                  double fm, double fc, double fp, double D) {
+    if (std::abs(u) * (hmk + hpk) <= 2 * upwindPeclet * D) return u * (m * fm + c * fc + p * fp);
+    return u > 0 ? u * (fc - fm) / hmk : u * (fp - fc) / hpk;
+  };
+  for (int j = j0; j < j1; ++j) {
+    const double ym = Y.d1m[j], yc = Y.d1c[j], yp = Y.d1p[j];
+    const double y2m = Y.d2m[j], y2c = Y.d2c[j], y2p = Y.d2p[j];
+    const double yhm = Y.hm[j], yhp = Y.hp[j];
+    const double* __restrict tS = &T_(0, j - 1), * __restrict tC = &T_(0, j), * __restrict tN = &T_(0, j + 1);
+    const double* __restrict cS = &C_(0, j - 1), * __restrict cC = &C_(0, j), * __restrict cN = &C_(0, j + 1);
+    const double* __restrict wS = &omega_(0, j - 1), * __restrict wC = &omega_(0, j), * __restrict wN = &omega_(0, j + 1);
+    const double* __restrict U = &u_(0, j);
+    const double* __restrict V = &v_(0, j);
+    double* __restrict oOm = &dOm(0, j);
+    double* __restrict oT = &dT(0, j);
+    double* __restrict oC = &dC(0, j);
+    double flowX = 0, flowY = 0, settleX = 0, settleY = 0;
+    for (int i = 1; i < NN - 1; ++i) {
+      flowX = std::max(flowX, std::abs(U[i]) * (hm[i] + hp[i]));
+      flowY = std::max(flowY, std::abs(V[i]) * (yhm + yhp));
+      settleX = std::max(settleX, std::abs(U[i] + sx) * (hm[i] + hp[i]));
+      settleY = std::max(settleY, std::abs(V[i] + sy) * (yhm + yhp));
+    }
+    if (std::max(flowX, flowY) <= limitFlow && std::max(settleX, settleY) <= limitSettle) {
+      centralRates({NN,  xm,  xc,  xp, x2m, x2c, x2p, ym, yc, yp,  y2m, y2c,
+                    y2p, GRT, GRC, g,  ca,  sa,  kT,  kC, sx, sy,  U,   V,
+                    tS,  tC,  tN,  cS, cC,  cN,  wS,  wC, wN, oOm, oT,  oC});
+      continue;
+    }
+    for (int i = 1; i < NN - 1; ++i) {
+      const double u = U[i], v = V[i], uc = u + sx, vc = v + sy;
+      const double t = tC[i], c = cC[i], w = wC[i];
+      const double dBdx = GRT * (xm[i] * tC[i - 1] + xc[i] * t + xp[i] * tC[i + 1]) +
+                          GRC * (xm[i] * cC[i - 1] + xc[i] * c + xp[i] * cC[i + 1]);
+      const double dBdy =
+          GRT * (ym * tS[i] + yc * t + yp * tN[i]) + GRC * (ym * cS[i] + yc * c + yp * cN[i]);
+      auto ax = [&](double speed, double fm, double fc, double fp, double D) {
+        return advection(hm[i], hp[i], xm[i], xc[i], xp[i], speed, fm, fc, fp, D);
+      };
+      auto ay = [&](double speed, double fm, double fc, double fp, double D) {
+        return advection(yhm, yhp, ym, yc, yp, speed, fm, fc, fp, D);
+      };
+      oOm[i] = -ax(u, wC[i - 1], w, wC[i + 1], 1.0) - ay(v, wS[i], w, wN[i], 1.0) +
+               (x2m[i] * wC[i - 1] + x2c[i] * w + x2p[i] * wC[i + 1]) +
+               (y2m * wS[i] + y2c * w + y2p * wN[i]) + g * (ca * dBdx + sa * dBdy);
+      oT[i] = -ax(u, tC[i - 1], t, tC[i + 1], kT) - ay(v, tS[i], t, tN[i], kT) +
+              kT * ((x2m[i] * tC[i - 1] + x2c[i] * t + x2p[i] * tC[i + 1]) +
+                    (y2m * tS[i] + y2c * t + y2p * tN[i]));
+      oC[i] = -ax(uc, cC[i - 1], c, cC[i + 1], kC) - ay(vc, cS[i], c, cN[i], kC) +
+              kC * ((x2m[i] * cC[i - 1] + x2c[i] * c + x2p[i] * cC[i + 1]) +
+                    (y2m * cS[i] + y2c * c + y2p * cN[i]));
+    }
+  }
+}
+
 // The time derivatives of vorticity, temperature and concentration at the fluid nodes inside,
 // from the current fields (velocity and wall vorticity up to date); zero elsewhere. Advection
 // is central while the cell Peclet number is at most upwindPeclet, upwind beyond.
@@ -263,10 +492,17 @@ void FlowSolver::rates(Grid& dOm, Grid& dT, Grid& dC, double upwindPeclet) const
     return x.d1m[k] * fm + x.d1c[k] * fc + x.d1p[k] * fp;
   };
   const GridAxis &X = X_, &Y = Y_;
-  dOm = Grid(NN, MM);
-  dT = Grid(NN, MM);
-  dC = Grid(NN, MM);
-  for (int j = 1; j < MM - 1; ++j)
+  if (!hasSolids_) {
+    // Grids kept from an earlier call have zero rates at the walls still.
+    for (Grid* d : {&dOm, &dT, &dC})
+      if (d->nx() != NN || d->ny() != MM) *d = Grid(NN, MM);
+    rows(MM, [&](int j0, int j1) { fluidRates(dOm, dT, dC, upwindPeclet, j0, j1); });
+  } else {
+    dOm = Grid(NN, MM);
+    dT = Grid(NN, MM);
+    dC = Grid(NN, MM);
+  }
+  for (int j = 1; j < MM - 1 && hasSolids_; ++j)
     for (int i = 1; i < NN - 1; ++i) {
       if (solid(i, j)) continue;
       // Neighbour values of T and C; an insulated solid neighbour mirrors the node itself.
@@ -314,14 +550,22 @@ void FlowSolver::rates(Grid& dOm, Grid& dT, Grid& dC, double upwindPeclet) const
 void FlowSolver::step(double dt) {
   updateVelocity();
   updateWallVorticity();
-  Grid dOm, dT, dC;
-  rates(dOm, dT, dC, 2.0);
-  for (int j = 1; j < ny_ - 1; ++j)
-    for (int i = 1; i < nx_ - 1; ++i) {
-      omega_(i, j) += dt * dOm(i, j);
-      T_(i, j) += dt * dT(i, j);
-      C_(i, j) += dt * dC(i, j);
+  rates(dOm_, dT_, dC_, 2.0);
+  rows(ny_, [&](int j0, int j1) {
+    for (int j = j0; j < j1; ++j) {
+      double* __restrict w = &omega_(0, j);
+      double* __restrict t = &T_(0, j);
+      double* __restrict c = &C_(0, j);
+      const double* __restrict dw = &dOm_(0, j);
+      const double* __restrict dt_ = &dT_(0, j);
+      const double* __restrict dc = &dC_(0, j);
+      for (int i = 1; i < nx_ - 1; ++i) {
+        w[i] += dt * dw[i];
+        t[i] += dt * dt_[i];
+        c[i] += dt * dc[i];
+      }
     }
+  });
   const auto& wv = p_.walls;
   applyWallValues(T_, wv.Tup, wv.Tdn, wv.Tlf, wv.Tri, true);
   applyWallValues(C_, wv.Cup, wv.Cdn, wv.Clf, wv.Cri, false);
@@ -370,6 +614,10 @@ void FlowSolver::factorStreamFunction() {
 }
 
 void FlowSolver::solveStreamFunction() {
+  if (sine_) {
+    sine_->solve(omega_.data(), psi_.data(), pool_.get());
+    return;
+  }
   if (column_.empty()) factorStreamFunction();
   const int nx = nx_ - 2, ny = ny_ - 2, n = nx * ny, b = bandwidth_;
   for (int k = 0; k < n; ++k)
@@ -447,10 +695,11 @@ void FlowSolver::updatePressure() {
   // change after that removal tells when it has settled.
   Grid before = p;
   for (int iteration = 0; iteration < 5000; ++iteration) {
-    double sum = 0;
-    int count = 0;
-    for (int j = 0; j < MM; ++j)
-      for (int i = 0; i < NN; ++i) {
+    // A node waits only for its west and south neighbours, so the nodes of one diagonal
+    // i + j are independent: sweeping the diagonals in turn gives the same values as rows.
+    for (int d = 0; d <= NN + MM - 2; ++d)
+      for (int j = std::max(0, d - (NN - 1)); j <= std::min(MM - 1, d); ++j) {
+        const int i = d - j;
         if (solid(i, j)) continue;
         const double c = p(i, j);
         auto at = [&](int ii, int jj) { return solid(ii, jj) ? c : p(ii, jj); };
@@ -460,9 +709,12 @@ void FlowSolver::updatePressure() {
         const double pN = j == MM - 1 ? at(i, MM - 2) + 2 * hy_ * Gy(i, j) : at(i, j + 1);
         const double target = (ax * (pW + pE) + ay * (pS + pN) - S(i, j)) / (2 * (ax + ay));
         p(i, j) = c + relax_ * (target - c);
-        sum += p(i, j);
-        ++count;
       }
+    double sum = 0;
+    int count = 0;
+    for (int j = 0; j < MM; ++j)
+      for (int i = 0; i < NN; ++i)
+        if (!solid(i, j)) sum += p(i, j), ++count;
     const double mean = count ? sum / count : 0;
     double change = 0, size = 1e-30;
     for (int j = 0; j < MM; ++j)

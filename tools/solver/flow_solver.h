@@ -4,6 +4,8 @@
 // the one written to the result file, and gives the written one by sampling.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,9 @@
 #include "solver/grid_axis.h"
 
 namespace flow {
+
+class SinePoisson;
+class WorkerPool;
 
 // Quantities by the codes of the result files.
 enum class Quantity {
@@ -32,7 +37,9 @@ class Grid {
   int nx() const { return nx_; }
   int ny() const { return ny_; }
   double& operator()(int i, int j) { return v_[std::size_t(j) * nx_ + i]; }
-  double operator()(int i, int j) const { return v_[std::size_t(j) * nx_ + i]; }
+  const double& operator()(int i, int j) const { return v_[std::size_t(j) * nx_ + i]; }
+  double* data() { return v_.data(); }
+  const double* data() const { return v_.data(); }
 
  private:
   int nx_ = 0, ny_ = 0;
@@ -54,11 +61,15 @@ class FlowSolver {
  public:
   // The parameters must have passed checkParameters.
   explicit FlowSolver(const FlowParameters& parameters);
+  ~FlowSolver();
+  FlowSolver(const FlowSolver&) = delete;
+  FlowSolver& operator=(const FlowSolver&) = delete;
 
   // Steps until the model time reaches tau exactly (the last step is shortened). False when
   // the run has become unstable (its time step collapsed), or would need more than
   // kMaxNodeSteps node updates to reach the end of the run at its present step.
-  bool advanceTo(double tau);
+  // progress, when given, is called after every step.
+  bool advanceTo(double tau, const std::function<void()>& progress = {});
   // Why advanceTo stopped.
   const std::string& stopReason() const { return stopReason_; }
 
@@ -83,6 +94,8 @@ class FlowSolver {
   int nx() const { return nx_; }
   int ny() const { return ny_; }
   bool solid(int i, int j) const { return solid_(i, j) != 0; }
+  // The threads that share the time steps.
+  int threads() const;
 
   // The values of a quantity on the compute grid; the pressure is brought up to date first.
   const Grid& field(Quantity q);
@@ -101,6 +114,8 @@ class FlowSolver {
   double stableStep() const;
   void steadyResidual(const std::vector<double>& x, std::vector<double>& r);
   void rates(Grid& dOm, Grid& dT, Grid& dC, double upwindPeclet) const;
+  void fluidRates(Grid& dOm, Grid& dT, Grid& dC, double upwindPeclet, int j0, int j1) const;
+  void rows(int count, const std::function<void(int, int)>& pass) const;
   void step(double dt);
   void updateVelocity();
   void updateWallVorticity();
@@ -124,6 +139,12 @@ class FlowSolver {
   // numbered column fastest; L(k, d) is stored at band_[k * (bandwidth_ + 1) + d].
   int bandwidth_ = 0;
   std::vector<double> band_, column_, rhs_;  // column_: the factor by columns
+  // Without solids the stream function has a direct solve by sine series.
+  std::unique_ptr<SinePoisson> sine_;
+  std::unique_ptr<WorkerPool> pool_;
+  bool hasSolids_ = false;
+  Grid dOm_, dT_, dC_;               // the rates of a time step
+  std::vector<double> gapX_, gapY_;  // the smaller spacing next to each node
 };
 
 }  // namespace flow
