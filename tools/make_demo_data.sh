@@ -23,7 +23,8 @@ failures="$(mktemp)"
 trap 'rm -f "$failures"' EXIT
 run() {
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
-  { "$solver" "${common[@]}" "$@" || echo "$*" >>"$failures"; } &
+  # Through a pipe, so that runs side by side print their summary lines, not progress.
+  { "$solver" "${common[@]}" "$@" 2>&1 | cat >&2 || echo "$*" >>"$failures"; } &
 }
 # Isoline slides of the stream function (left) and of a second quantity (right) at one time.
 pair() {  # TIME SECOND_QUANTITY LEFT_FILE RIGHT_FILE

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
 
 #include "solver/cavity_benchmark.h"
+#include "support/shell.h"
 
 namespace {
 
@@ -175,6 +177,66 @@ TEST(FlowSolver, PressureBalancesTheBuoyancyOfAStableLayer) {
     EXPECT_NEAR(P(3, j) - P(3, j - 1), 50 * 0.1 * (y + below - 1), 1e-4) << j;
   }
   EXPECT_NEAR(s.summary(Quantity::Pressure).mean, 0.0, 1e-9);
+}
+
+// Threads share the rows of each pass and change no bit: a run where advection turns upwind
+// in places, with concentration, settling and a heat source, on one thread and on three.
+TEST(FlowSolver, ThreadsChangeNoBitOfTheRun) {
+  FlowParameters p = heatedFromLeft(10);
+  p.GRT = 3e5;
+  p.GRC = -1e5;
+  p.walls.Clf = 1;
+  p.walls.Cri = 0;
+  p.settling = 1;
+  p.sources.push_back({0.3, 0.2, 5});
+  p.threads = 1;
+  FlowSolver one(p);
+  p.threads = 3;
+  FlowSolver three(p);
+  EXPECT_EQ(one.threads(), 1);
+  EXPECT_EQ(three.threads(), 3);
+  ASSERT_TRUE(one.advanceTo(0.05));
+  ASSERT_TRUE(three.advanceTo(0.05));
+  EXPECT_EQ(one.steps(), three.steps());
+  EXPECT_GT(psiAbsMax(one), 1.0);
+  for (int q = 1; q <= 7; ++q) {
+    const flow::Grid &a = one.field(Quantity(q)), &b = three.field(Quantity(q));
+    for (int j = 0; j < a.ny(); ++j)
+      for (int i = 0; i < a.nx(); ++i)
+        ASSERT_EQ(a(i, j), b(i, j)) << "quantity " << q << " at " << i << "," << j;
+  }
+}
+
+// On a terminal the run shows one line of progress rewritten in place and takes it away
+// before the summary line; into a file or a pipe only the summary line is written.
+TEST(FlowSolverProgram, ShowsProgressOnlyOnATerminal) {
+  using testing_support::quoted;
+  using testing_support::shell;
+  const std::string run = quoted(FLOW_SOLVER_PROGRAM) +
+                          " --title PROGRESS --grid 9 9 --grt 1e4 --tlf 1 --tri 0"
+                          " --dtaug 0.01 --tauf 0.3";
+  int status = 0;
+  const std::string piped = shell(run + " 2>&1 >/dev/null", &status);
+  EXPECT_EQ(status, 0) << piped;
+  EXPECT_EQ(piped.rfind("PROGRESS ", 0), 0u) << piped;
+  EXPECT_EQ(piped.find('\r'), std::string::npos) << piped;
+  EXPECT_EQ(std::count(piped.begin(), piped.end(), '\n'), 1) << piped;
+
+  shell("command -v script >/dev/null", &status);
+  if (status != 0) GTEST_SKIP() << "no script(1) to give the run a terminal";
+  const std::string shown = shell("script -qfec " + quoted(run) + " /dev/null", &status);
+  EXPECT_EQ(status, 0) << shown;
+  const std::size_t line = shown.find("\rPROGRESS ");
+  ASSERT_NE(line, std::string::npos) << shown;
+  const std::string first = shown.substr(line, shown.find("\x1b[K", line) - line);
+  EXPECT_NE(first.find(" %  "), std::string::npos) << first;
+  EXPECT_NE(first.find(" steps  "), std::string::npos) << first;
+  EXPECT_NE(first.find(" s left"), std::string::npos) << first;
+  // Cleared, then the summary on a line of its own, as without a terminal.
+  const std::size_t summary = shown.rfind("\r\x1b[K");
+  ASSERT_NE(summary, std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(summary + 4, 9), "PROGRESS ") << shown;
+  EXPECT_NE(shown.find(" records, grid 17 x 17, ", summary), std::string::npos) << shown;
 }
 
 TEST(FlowSolver, ParametersThatCannotRunAreRefused) {

@@ -20,6 +20,8 @@ namespace flow {
 inline constexpr int kMaxGrid = 31;
 // The largest grid the solver computes on.
 inline constexpr int kMaxComputeGrid = 257;
+// The most threads a run may be given.
+inline constexpr int kMaxThreads = 64;
 // The most records of one run.
 inline constexpr int kMaxRecords = 100000;
 // The most node updates of one run (steps times compute nodes): a few minutes of computing,

@@ -17,7 +17,99 @@ namespace {
 constexpr double kDegree = std::numbers::pi / 180.0;
 // Compute grids of fewer nodes run on one thread by default: their passes are too short to
 // gain from sharing.
-constexpr double kThreadedNodes = 100.0 * 100.0;
+constexpr double kThreadedNodes = 200.0 * 200.0;
+
+using Quad = double __attribute__((vector_size(32)));
+// The vectors pass only between inlined helpers of one function, never across a call (the
+// compiler checks its deferred instances at the end of the file, so the note stays off to it).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+// A value of four nodes or one at p[i], so that one formula serves the vectors of a row and
+// the nodes left over; the arithmetic is the same either way, lane by lane.
+template <class V>
+[[gnu::always_inline]] inline V load(const double* p) {
+  if constexpr (std::is_same_v<V, double>) {
+    return *p;
+  } else {
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+}
+
+template <class V>
+[[gnu::always_inline]] inline void store(double* p, V v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+template <class V>
+[[gnu::always_inline]] inline V magnitude(V v) {
+  if constexpr (std::is_same_v<V, double>) {
+    return std::abs(v);
+  } else {
+    using Bits = long long __attribute__((vector_size(32)));
+    Bits b;
+    std::memcpy(&b, &v, sizeof b);
+    b &= 0x7fffffffffffffffLL;
+    std::memcpy(&v, &b, sizeof v);
+    return v;
+  }
+}
+
+// body(i, std::type_identity<V>) for i from first to last - 1, four nodes at a time while
+// four are left. All of it is inlined, so that it takes the instructions of its caller.
+template <class Body>
+[[gnu::always_inline]] inline void acrossRow(int first, int last, Body&& body) {
+  int i = first;
+  for (; i + 4 <= last; i += 4) body(i, std::type_identity<Quad>{});
+  for (; i < last; ++i) body(i, std::type_identity<double>{});
+}
+
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+#define SOLVER_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define SOLVER_VECTOR_CLONES
+#endif
+
+// u = dPSI/dy and v = -dPSI/dx on the inner nodes of a row (c), from the rows below and above.
+SOLVER_VECTOR_CLONES
+void velocityRow(int nx, const double* s, const double* c, const double* n, const double* xm,
+                 const double* xc, const double* xp, double ym, double yc, double yp, double* u,
+                 double* v) {
+  acrossRow(
+      1, nx - 1, [&]<class V>(int i, std::type_identity<V>) __attribute__((always_inline)) {
+        const V ci = load<V>(c + i);
+        store(u + i, ym * load<V>(s + i) + yc * ci + yp * load<V>(n + i));
+        store(v + i, -(load<V>(xm + i) * load<V>(c + i - 1) + load<V>(xc + i) * ci +
+                       load<V>(xp + i) * load<V>(c + i + 1)));
+      });
+}
+
+// The largest speed over spacing of a row, of the flow and of the settling phase.
+SOLVER_VECTOR_CLONES
+void fastestOfRow(int nx, const double* u, const double* v, const double* gx, double gy, double sx,
+                  double sy, bool settles, double& flow, double& settle) {
+  Quad flowQ = {flow, flow, flow, flow}, settleQ = {settle, settle, settle, settle};
+  acrossRow(
+      0, nx, [&]<class V>(int i, std::type_identity<V>) __attribute__((always_inline)) {
+        const V ui = load<V>(u + i), vi = load<V>(v + i), g = load<V>(gx + i);
+        const V f = magnitude(ui) / g + magnitude(vi) / gy;
+        const V w = settles ? magnitude(ui + sx) / g + magnitude(vi + sy) / gy : f;
+        if constexpr (std::is_same_v<V, double>) {
+          flow = std::max(flow, f);
+          settle = std::max(settle, w);
+        } else {
+          flowQ = flowQ < f ? f : flowQ;
+          settleQ = settleQ < w ? w : settleQ;
+        }
+      });
+  for (int k = 0; k < 4; ++k) {
+    flow = std::max(flow, flowQ[k]);
+    settle = std::max(settle, settleQ[k]);
+  }
+}
 
 }  // namespace
 
@@ -140,19 +232,8 @@ double FlowSolver::stableStep() const {
   const double sx = p_.settling * ex, sy = p_.settling * ey;
   const bool settles = p_.settling != 0;
   double flow = 0, settle = 0;
-  const double* __restrict gx = gapX_.data();
-  for (int j = 0; j < ny_; ++j) {
-    const double gy = gapY_[j];
-    const double* __restrict u = &u_(0, j);
-    const double* __restrict v = &v_(0, j);
-    for (int i = 0; i < nx_; ++i) {
-      const double f = std::abs(u[i]) / gx[i] + std::abs(v[i]) / gy;
-      flow = std::max(flow, f);
-      // Without settling the two are the same sum.
-      settle =
-          std::max(settle, settles ? std::abs(u[i] + sx) / gx[i] + std::abs(v[i] + sy) / gy : f);
-    }
-  }
+  for (int j = 0; j < ny_; ++j)
+    fastestOfRow(nx_, &u_(0, j), &v_(0, j), gapX_.data(), gapY_[j], sx, sy, settles, flow, settle);
   const double hx = std::min(X_.lowGap, X_.highGap), hy = std::min(Y_.lowGap, Y_.highGap);
   const double lap = 2.0 * (1.0 / (hx * hx) + 1.0 / (hy * hy));
   const double limit =
@@ -194,22 +275,10 @@ void FlowSolver::updateVelocity() {
   if (!hasSolids_) {
     // The walls keep the zero they started with.
     rows(ny_, [this](int j0, int j1) {
-      const GridAxis &X = X_, &Y = Y_;
-      const double* __restrict xm = X.d1m.data();
-      const double* __restrict xc = X.d1c.data();
-      const double* __restrict xp = X.d1p.data();
-      for (int j = j0; j < j1; ++j) {
-        const double ym = Y.d1m[j], yc = Y.d1c[j], yp = Y.d1p[j];
-        const double* __restrict s = &psi_(0, j - 1);
-        const double* __restrict c = &psi_(0, j);
-        const double* __restrict n = &psi_(0, j + 1);
-        double* __restrict u = &u_(0, j);
-        double* __restrict v = &v_(0, j);
-        for (int i = 1; i < nx_ - 1; ++i) {
-          u[i] = ym * s[i] + yc * c[i] + yp * n[i];
-          v[i] = -(xm[i] * c[i - 1] + xc[i] * c[i] + xp[i] * c[i + 1]);
-        }
-      }
+      for (int j = j0; j < j1; ++j)
+        velocityRow(nx_, &psi_(0, j - 1), &psi_(0, j), &psi_(0, j + 1), X_.d1m.data(),
+                    X_.d1c.data(), X_.d1p.data(), Y_.d1m[j], Y_.d1c[j], Y_.d1p[j], &u_(0, j),
+                    &v_(0, j));
     });
     return;
   }
@@ -313,12 +382,6 @@ namespace {
 
 // One row of the rates where advection is central at every node: straight-line code that
 // vectorizes. The terms are those of the general formulas, in the same order.
-using Quad = double __attribute__((vector_size(32)));
-// The vectors pass only between inlined helpers of one function, never across a call (the
-// compiler checks its deferred instances at the end of the file, so the note stays off to it).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
 
 struct CentralRow {
   int NN;
@@ -328,9 +391,7 @@ struct CentralRow {
   double *oOm, *oT, *oC;
 };
 
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+SOLVER_VECTOR_CLONES
 void centralRates(const CentralRow& r) {
   const double* __restrict xm = r.xm;
   const double* __restrict xc = r.xc;
@@ -356,37 +417,30 @@ void centralRates(const CentralRow& r) {
   double* __restrict oT = r.oT;
   double* __restrict oC = r.oC;
   const int n = r.NN - 1;
-  // The same formula on four nodes at once and on the ones left over.
-  auto rowFrom = [&]<class V>(int i, std::type_identity<V>) {
-    auto at = [i](const double* p, int offset = 0) {
-      if constexpr (std::is_same_v<V, double>) {
-        return p[i + offset];
-      } else {
-        V v;
-        std::memcpy(&v, p + i + offset, sizeof v);
-        return v;
-      }
-    };
-    auto put = [i](double* p, V v) { std::memcpy(p + i, &v, sizeof v); };
-    const V u = at(U), v = at(V_), uc = u + sx, vc = v + sy;
-    const V t = at(tC), c = at(cC), w = at(wC);
-    const V tW = at(tC, -1), tE = at(tC, 1), cW = at(cC, -1), cE = at(cC, 1);
-    const V wW = at(wC, -1), wE = at(wC, 1);
-    const V m = at(xm), k = at(xc), p = at(xp), m2 = at(x2m), k2 = at(x2c), p2 = at(x2p);
-    const V dBdx = GRT * (m * tW + k * t + p * tE) + GRC * (m * cW + k * c + p * cE);
-    const V dBdy =
-        GRT * (ym * at(tS) + yc * t + yp * at(tN)) + GRC * (ym * at(cS) + yc * c + yp * at(cN));
-    put(oOm, -(u * (m * wW + k * w + p * wE)) - (v * (ym * at(wS) + yc * w + yp * at(wN))) +
-                 (m2 * wW + k2 * w + p2 * wE) + (y2m * at(wS) + y2c * w + y2p * at(wN)) +
-                 g * (ca * dBdx + sa * dBdy));
-    put(oT, -(u * (m * tW + k * t + p * tE)) - (v * (ym * at(tS) + yc * t + yp * at(tN))) +
-                kT * ((m2 * tW + k2 * t + p2 * tE) + (y2m * at(tS) + y2c * t + y2p * at(tN))));
-    put(oC, -(uc * (m * cW + k * c + p * cE)) - (vc * (ym * at(cS) + yc * c + yp * at(cN))) +
-                kC * ((m2 * cW + k2 * c + p2 * cE) + (y2m * at(cS) + y2c * c + y2p * at(cN))));
-  };
-  int i = 1;
-  for (; i + 4 <= n; i += 4) rowFrom(i, std::type_identity<Quad>{});
-  for (; i < n; ++i) rowFrom(i, std::type_identity<double>{});
+  acrossRow(
+      1, n, [&]<class V>(int i, std::type_identity<V>) __attribute__((always_inline)) {
+        auto at = [i](const double* p, int offset = 0) __attribute__((always_inline)) {
+          return load<V>(p + i + offset);
+        };
+        auto put = [i](double* p, V v) __attribute__((always_inline)) {
+          store(p + i, v);
+        };
+        const V u = at(U), v = at(V_), uc = u + sx, vc = v + sy;
+        const V t = at(tC), c = at(cC), w = at(wC);
+        const V tW = at(tC, -1), tE = at(tC, 1), cW = at(cC, -1), cE = at(cC, 1);
+        const V wW = at(wC, -1), wE = at(wC, 1);
+        const V m = at(xm), k = at(xc), p = at(xp), m2 = at(x2m), k2 = at(x2c), p2 = at(x2p);
+        const V dBdx = GRT * (m * tW + k * t + p * tE) + GRC * (m * cW + k * c + p * cE);
+        const V dBdy =
+            GRT * (ym * at(tS) + yc * t + yp * at(tN)) + GRC * (ym * at(cS) + yc * c + yp * at(cN));
+        put(oOm, -(u * (m * wW + k * w + p * wE)) - (v * (ym * at(wS) + yc * w + yp * at(wN))) +
+                     (m2 * wW + k2 * w + p2 * wE) + (y2m * at(wS) + y2c * w + y2p * at(wN)) +
+                     g * (ca * dBdx + sa * dBdy));
+        put(oT, -(u * (m * tW + k * t + p * tE)) - (v * (ym * at(tS) + yc * t + yp * at(tN))) +
+                    kT * ((m2 * tW + k2 * t + p2 * tE) + (y2m * at(tS) + y2c * t + y2p * at(tN))));
+        put(oC, -(uc * (m * cW + k * c + p * cE)) - (vc * (ym * at(cS) + yc * c + yp * at(cN))) +
+                    kC * ((m2 * cW + k2 * c + p2 * cE) + (y2m * at(cS) + y2c * c + y2p * at(cN))));
+      });
 }
 
 }  // namespace
@@ -689,7 +743,7 @@ void FlowSolver::updatePressure() {
       Gy(i, j) = fy * B(i, j) + dx(omega_, i, j);
     }
   Grid& p = p_field_;
-  const double ax = 1.0 / (hx_ * hx_), ay = 1.0 / (hy_ * hy_);
+  const double ax = 1.0 / (hx_ * hx_), ay = 1.0 / (hy_ * hy_), diagonal = 2 * (ax + ay);
   // The discrete Neumann problem is solvable only up to a constant and a small inconsistency
   // of the source; removing the mean after every sweep keeps the iteration bounded, and the
   // change after that removal tells when it has settled.
@@ -700,6 +754,13 @@ void FlowSolver::updatePressure() {
     for (int d = 0; d <= NN + MM - 2; ++d)
       for (int j = std::max(0, d - (NN - 1)); j <= std::min(MM - 1, d); ++j) {
         const int i = d - j;
+        if (!hasSolids_ && i > 0 && j > 0 && i < NN - 1 && j < MM - 1) {
+          double* const q = &p(i, j);
+          const double c = *q;
+          const double target = (ax * (q[-1] + q[1]) + ay * (q[-NN] + q[NN]) - S(i, j)) / diagonal;
+          *q = c + relax_ * (target - c);
+          continue;
+        }
         if (solid(i, j)) continue;
         const double c = p(i, j);
         auto at = [&](int ii, int jj) { return solid(ii, jj) ? c : p(ii, jj); };
@@ -707,7 +768,7 @@ void FlowSolver::updatePressure() {
         const double pE = i == NN - 1 ? at(NN - 2, j) + 2 * hx_ * Gx(i, j) : at(i + 1, j);
         const double pS = j == 0 ? at(i, 1) - 2 * hy_ * Gy(i, j) : at(i, j - 1);
         const double pN = j == MM - 1 ? at(i, MM - 2) + 2 * hy_ * Gy(i, j) : at(i, j + 1);
-        const double target = (ax * (pW + pE) + ay * (pS + pN) - S(i, j)) / (2 * (ax + ay));
+        const double target = (ax * (pW + pE) + ay * (pS + pN) - S(i, j)) / diagonal;
         p(i, j) = c + relax_ * (target - c);
       }
     double sum = 0;

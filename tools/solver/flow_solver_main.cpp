@@ -1,5 +1,8 @@
 // flow_solver: runs the reference solver and writes a result file and slides, or prints the
 // cavity benchmark table. `flow_solver --help` lists the options.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -9,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "solver/cavity_benchmark.h"
@@ -26,6 +30,54 @@ std::string cannotWrite(const std::string& file) {
   return "cannot write " + file + ": " + (errno ? std::strerror(errno) : "write failed");
 }
 
+// One line on standard error, rewritten in place while the run goes, when standard error is a
+// terminal: how far the model time has come, the steps, the time taken and the time left.
+class ProgressLine {
+ public:
+  ProgressLine(std::string title, double end)
+      : shown_(isatty(STDERR_FILENO) == 1), title_(std::move(title)), end_(end) {}
+  ~ProgressLine() { clear(); }
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+
+  // Takes the line away, so that what follows is written in its place.
+  void clear() {
+    if (drawn_) std::fputs("\r\x1b[K", stderr);
+    drawn_ = false;
+  }
+
+  void update(double tau, long steps) {
+    if (!shown_) return;
+    const auto now = Clock::now();
+    // The first step shows it; after that a few times a second.
+    if (started_ && now - last_ < std::chrono::milliseconds(200)) return;
+    started_ = true;
+    last_ = now;
+    drawn_ = true;
+    const double done = end_ > 0 ? std::clamp(tau / end_, 0.0, 1.0) : 1.0;
+    const double elapsed = std::chrono::duration<double>(now - start_).count();
+    std::string left = "?";
+    if (done > 0) left = clock(elapsed * (1 - done) / done);
+    std::fprintf(stderr, "\r%-20.20s %3d %%  %ld steps  %s, %s left\x1b[K", title_.c_str(),
+                 int(done * 100), steps, clock(elapsed).c_str(), left.c_str());
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  static std::string clock(double seconds) {
+    char text[32];
+    if (seconds < 60)
+      std::snprintf(text, sizeof text, "%.1f s", seconds);
+    else
+      std::snprintf(text, sizeof text, "%ld:%02ld", long(seconds) / 60, long(seconds) % 60);
+    return text;
+  }
+  bool shown_, drawn_ = false, started_ = false;
+  std::string title_;
+  double end_;
+  Clock::time_point start_ = Clock::now(), last_ = start_;
+};
+
 // Runs the options' run; the result file is written to `partial` and is renamed to its name
 // only when the run is complete, so a failed run leaves an earlier file of that name as it
 // was. Returns what went wrong, or an empty text.
@@ -42,8 +94,10 @@ std::string run(flow::SolverOptions& options, const std::string& partial) {
   flow::ResultWriter writer(file);
   if (file.is_open()) writer.writeHeader(p);
   const long records = std::lround(p.TAUF / p.DTAUG);
+  ProgressLine progress(p.title, double(records) * p.DTAUG);
+  const auto tick = [&] { progress.update(solver.time(), solver.steps()); };
   for (long r = 1; r <= records; ++r) {
-    if (!solver.advanceTo(double(r) * p.DTAUG)) return solver.stopReason();
+    if (!solver.advanceTo(double(r) * p.DTAUG, tick)) return solver.stopReason();
     // A run that has blown up would write tokens that no reader takes as numbers.
     const auto check = solver.summary(Quantity::Omega);
     if (!std::isfinite(check.maxValue) || !std::isfinite(check.minValue))
@@ -80,6 +134,7 @@ std::string run(flow::SolverOptions& options, const std::string& partial) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const auto psi = solver.summary(Quantity::Psi);
+  progress.clear();
   std::fprintf(stderr,
                "%-20s %ld records, grid %d x %d, %ld steps, tau %.4f, |PSI|max %.4f, Nu %.4f, "
                "%.2f s\n",

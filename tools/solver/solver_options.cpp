@@ -31,6 +31,8 @@ const char* const kSolverHelp =
     "  --slide TAU,QUANTITY,FILE     isolines (psi, om, t, c, u, v, p) at the first record\n"
     "                                at or after TAU, as a slide of --slide-size pixels\n"
     "  --slide-size W H              slide size (default 304 250)\n"
+    "  --threads N                   threads that share the time steps (1 to 64; default:\n"
+    "                                the processors it may use, one below 200 x 200 nodes)\n"
     "  --benchmark [GRID]            steady cavity of de Vahl Davis at Ra 1e3 to 1e6 on a\n"
     "                                GRID x GRID compute grid (3 to 129, default per case)\n";
 
@@ -188,6 +190,8 @@ std::string parseSolverOptions(const std::vector<std::string>& args, SolverOptio
       ok = r.whole(a, 3, kMaxComputeGrid, p.computeNN) &&
            r.whole(a, 3, kMaxComputeGrid, p.computeMM);
       computeGridGiven = true;
+    } else if (a == "--threads") {
+      ok = r.whole(a, 1, kMaxThreads, p.threads);
     } else if (a == "--fields-every") {
       ok = r.whole(a, 0, kMaxRecords, p.fieldEvery);
     } else if (a == "--obstacle") {
