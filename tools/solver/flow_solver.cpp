@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "solver/sine_poisson.h"
+#include "solver/wide_vectors.h"
 #include "solver/worker_pool.h"
 
 namespace flow {
@@ -22,7 +23,7 @@ constexpr double kThreadedNodes = 200.0 * 200.0;
 using Quad = double __attribute__((vector_size(32)));
 // The vectors pass only between inlined helpers of one function, never across a call (the
 // compiler checks its deferred instances at the end of the file, so the note stays off to it).
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
@@ -67,17 +68,11 @@ template <class Body>
   for (; i < last; ++i) body(i, std::type_identity<double>{});
 }
 
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
-#define SOLVER_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define SOLVER_VECTOR_CLONES
-#endif
-
 // u = dPSI/dy and v = -dPSI/dx on the inner nodes of a row (c), from the rows below and above.
-SOLVER_VECTOR_CLONES
-void velocityRow(int nx, const double* s, const double* c, const double* n, const double* xm,
-                 const double* xc, const double* xp, double ym, double yc, double yp, double* u,
-                 double* v) {
+[[gnu::always_inline]] inline void velocityRow(int nx, const double* s, const double* c,
+                                               const double* n, const double* xm, const double* xc,
+                                               const double* xp, double ym, double yc, double yp,
+                                               double* u, double* v) {
   acrossRow(
       1, nx - 1, [&]<class V>(int i, std::type_identity<V>) __attribute__((always_inline)) {
         const V ci = load<V>(c + i);
@@ -88,9 +83,9 @@ void velocityRow(int nx, const double* s, const double* c, const double* n, cons
 }
 
 // The largest speed over spacing of a row, of the flow and of the settling phase.
-SOLVER_VECTOR_CLONES
-void fastestOfRow(int nx, const double* u, const double* v, const double* gx, double gy, double sx,
-                  double sy, bool settles, double& flow, double& settle) {
+[[gnu::always_inline]] inline void fastestOfRow(int nx, const double* u, const double* v,
+                                                const double* gx, double gy, double sx, double sy,
+                                                bool settles, double& flow, double& settle) {
   Quad flowQ = {flow, flow, flow, flow}, settleQ = {settle, settle, settle, settle};
   acrossRow(
       0, nx, [&]<class V>(int i, std::type_identity<V>) __attribute__((always_inline)) {
@@ -232,8 +227,11 @@ double FlowSolver::stableStep() const {
   const double sx = p_.settling * ex, sy = p_.settling * ey;
   const bool settles = p_.settling != 0;
   double flow = 0, settle = 0;
-  for (int j = 0; j < ny_; ++j)
-    fastestOfRow(nx_, &u_(0, j), &v_(0, j), gapX_.data(), gapY_[j], sx, sy, settles, flow, settle);
+  runWidest([&]() __attribute__((always_inline)) {
+    for (int j = 0; j < ny_; ++j)
+      fastestOfRow(nx_, &u_(0, j), &v_(0, j), gapX_.data(), gapY_[j], sx, sy, settles, flow,
+                   settle);
+  });
   const double hx = std::min(X_.lowGap, X_.highGap), hy = std::min(Y_.lowGap, Y_.highGap);
   const double lap = 2.0 * (1.0 / (hx * hx) + 1.0 / (hy * hy));
   const double limit =
@@ -275,10 +273,12 @@ void FlowSolver::updateVelocity() {
   if (!hasSolids_) {
     // The walls keep the zero they started with.
     rows(ny_, [this](int j0, int j1) {
-      for (int j = j0; j < j1; ++j)
-        velocityRow(nx_, &psi_(0, j - 1), &psi_(0, j), &psi_(0, j + 1), X_.d1m.data(),
-                    X_.d1c.data(), X_.d1p.data(), Y_.d1m[j], Y_.d1c[j], Y_.d1p[j], &u_(0, j),
-                    &v_(0, j));
+      runWidest([&]() __attribute__((always_inline)) {
+        for (int j = j0; j < j1; ++j)
+          velocityRow(nx_, &psi_(0, j - 1), &psi_(0, j), &psi_(0, j + 1), X_.d1m.data(),
+                      X_.d1c.data(), X_.d1p.data(), Y_.d1m[j], Y_.d1c[j], Y_.d1p[j], &u_(0, j),
+                      &v_(0, j));
+      });
     });
     return;
   }
@@ -391,8 +391,7 @@ struct CentralRow {
   double *oOm, *oT, *oC;
 };
 
-SOLVER_VECTOR_CLONES
-void centralRates(const CentralRow& r) {
+[[gnu::always_inline]] inline void centralRates(const CentralRow& r) {
   const double* __restrict xm = r.xm;
   const double* __restrict xc = r.xc;
   const double* __restrict xp = r.xp;
@@ -492,9 +491,10 @@ void FlowSolver::fluidRates(Grid& dOm, Grid& dT, Grid& dC, double upwindPeclet, 
       settleY = std::max(settleY, std::abs(V[i] + sy) * (yhm + yhp));
     }
     if (std::max(flowX, flowY) <= limitFlow && std::max(settleX, settleY) <= limitSettle) {
-      centralRates({NN,  xm,  xc,  xp, x2m, x2c, x2p, ym, yc, yp,  y2m, y2c,
-                    y2p, GRT, GRC, g,  ca,  sa,  kT,  kC, sx, sy,  U,   V,
-                    tS,  tC,  tN,  cS, cC,  cN,  wS,  wC, wN, oOm, oT,  oC});
+      const CentralRow row{NN,  xm,  xc,  xp, x2m, x2c, x2p, ym, yc, yp,  y2m, y2c,
+                           y2p, GRT, GRC, g,  ca,  sa,  kT,  kC, sx, sy,  U,   V,
+                           tS,  tC,  tN,  cS, cC,  cN,  wS,  wC, wN, oOm, oT,  oC};
+      runWidest([&]() __attribute__((always_inline)) { centralRates(row); });
       continue;
     }
     for (int i = 1; i < NN - 1; ++i) {

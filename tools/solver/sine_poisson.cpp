@@ -4,6 +4,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "solver/wide_vectors.h"
 #include "solver/worker_pool.h"
 
 namespace flow {
@@ -19,11 +20,9 @@ int padded(int n) {
 
 // out[c] = sum over r < rows of in[r] * a[r * columns + c], for c < columns (a whole number
 // of blocks).
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void product(const double* __restrict in, int rows, const double* __restrict a, int columns,
-             double* __restrict out) {
+[[gnu::always_inline]] inline void product(const double* __restrict in, int rows,
+                                           const double* __restrict a, int columns,
+                                           double* __restrict out) {
   // Four vectors of four sums each; the compiler splits them where vectors are shorter.
   using Quad = double __attribute__((vector_size(32)));
   for (int c0 = 0; c0 < columns; c0 += kBlock) {
@@ -103,17 +102,19 @@ SinePoisson::SinePoisson(int nx, int ny, double hx, double hy)
 
 void SinePoisson::forwardRows(const double* w, int j0, int j1) {
   std::vector<double> e(rows_), o(h_);
-  for (int j = j0; j < j1; ++j) {
-    const double* in = w + std::size_t(j + 1) * nx_ + 1;
-    for (int i = 0; i < h_; ++i) {
-      e[i] = in[i] + in[n_ - 1 - i];
-      o[i] = in[i] - in[n_ - 1 - i];
+  runWidest([&]() __attribute__((always_inline)) {
+    for (int j = j0; j < j1; ++j) {
+      const double* in = w + std::size_t(j + 1) * nx_ + 1;
+      for (int i = 0; i < h_; ++i) {
+        e[i] = in[i] + in[n_ - 1 - i];
+        o[i] = in[i] - in[n_ - 1 - i];
+      }
+      if (n_ % 2) e[h_] = in[h_];
+      double* he = &hat_[std::size_t(j) * stride_];
+      product(e.data(), rows_, even_.data(), neP_, he);
+      product(o.data(), h_, odd_.data(), noP_, he + neP_);
     }
-    if (n_ % 2) e[h_] = in[h_];
-    double* he = &hat_[std::size_t(j) * stride_];
-    product(e.data(), rows_, even_.data(), neP_, he);
-    product(o.data(), h_, odd_.data(), noP_, he + neP_);
-  }
+  });
 }
 
 void SinePoisson::tridiagonal(int k0, int k1) {
@@ -138,17 +139,19 @@ void SinePoisson::tridiagonal(int k0, int k1) {
 
 void SinePoisson::inverseRows(double* psi, int j0, int j1) {
   std::vector<double> E(rowsP_), O(hP_);
-  for (int j = j0; j < j1; ++j) {
-    const double* xe = &hat_[std::size_t(j) * stride_];
-    product(xe, ne_, evenBack_.data(), rowsP_, E.data());
-    product(xe + neP_, no_, oddBack_.data(), hP_, O.data());
-    double* out = psi + std::size_t(j + 1) * nx_ + 1;
-    for (int i = 0; i < h_; ++i) {
-      out[i] = E[i] + O[i];
-      out[n_ - 1 - i] = E[i] - O[i];
+  runWidest([&]() __attribute__((always_inline)) {
+    for (int j = j0; j < j1; ++j) {
+      const double* xe = &hat_[std::size_t(j) * stride_];
+      product(xe, ne_, evenBack_.data(), rowsP_, E.data());
+      product(xe + neP_, no_, oddBack_.data(), hP_, O.data());
+      double* out = psi + std::size_t(j + 1) * nx_ + 1;
+      for (int i = 0; i < h_; ++i) {
+        out[i] = E[i] + O[i];
+        out[n_ - 1 - i] = E[i] - O[i];
+      }
+      if (n_ % 2) out[h_] = E[h_];
     }
-    if (n_ % 2) out[h_] = E[h_];
-  }
+  });
 }
 
 void SinePoisson::solve(const double* w, double* psi, WorkerPool* pool) {
