@@ -211,7 +211,11 @@ int launch(int argc, char** argv, const ProgramInfo& info,
     }
     folders = {demo.path, frontends::userPictureFolder()};
   } else if (options.folder) {
-    if (const std::string problem = folderProblem(*options.folder); !problem.empty()) {
+    if (std::string problem = folderProblem(*options.folder); !problem.empty()) {
+      // A result file named where its folder belongs: say how it is opened.
+      if (info.demonstration && std::filesystem::is_regular_file(*options.folder))
+        problem += "; to open a result file, run " + info.name +
+                   " --keyboard in its folder (or name the folder) and choose it";
       std::fprintf(stderr, "%s: cannot run in '%s': %s\n", info.name.c_str(),
                    printableName(*options.folder).c_str(), problem.c_str());
       return 2;

@@ -71,7 +71,7 @@ TEST(ProgramFolder, AFolderThatCannotBeUsedIsNamedWithWhyAndStatusTwo) {
     const char* error;  // after "PROGRAM: "
   } cases[] = {
       {"nowhere", "cannot run in 'nowhere': there is no such folder"},
-      {"'a file'", "cannot run in 'a file': it is a file, not a folder"},
+      {"'a file'", "cannot run in 'a file': it is a file, not a folder"},  // + for kestrel
       {"'a file/below'", "cannot run in 'a file/below': there is no such folder"},
       {". ..", "one FOLDER at most: '.', then '..'\nTry 'PROGRAM --help' for the options."},
       {"--demo .",
@@ -84,6 +84,10 @@ TEST(ProgramFolder, AFolderThatCannotBeUsedIsNamedWithWhyAndStatusTwo) {
       std::string expected = name + ": " + c.error + "\n";
       for (std::size_t at; (at = expected.find("PROGRAM")) != std::string::npos;)
         expected.replace(at, 7, name);
+      if (name == "kestrel" && std::string(c.arguments) == "'a file'")
+        expected.insert(expected.size() - 1,
+                        "; to open a result file, run kestrel --keyboard in its folder (or name "
+                        "the folder) and choose it");
       const ProgramRun run = runIn(here.path(), program, c.arguments);
       EXPECT_EQ(run.status, 2) << name << " " << c.arguments;
       EXPECT_EQ(run.errors, expected) << name << " " << c.arguments;
