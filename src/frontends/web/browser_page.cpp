@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "frontends/picture_layout.h"
 #include "frontends/web/web_display.h"
 
 // The calls into the page's script. web_wait suspends the program (Asyncify) until the
@@ -73,6 +74,19 @@ EMSCRIPTEN_KEEPALIVE int web_key_down(const char* key, int ctrl, int alt) {
   using frontends::web::connected;
   if (!connected) return frontends::web::KeyAction::None;
   return connected->keyDown(key, ctrl != 0, alt != 0);
+}
+
+// The picture's place in the page's frame of width x height CSS pixels, by the rule the window
+// keeps too: out gets its width and height in device pixels, the whole multiple drawn with
+// nearest pixels (0: none), and 1 where that is then smoothed down to the size.
+EMSCRIPTEN_KEEPALIVE void web_picture_layout(int width, int height, double pixelRatio, int* out) {
+  using frontends::ScaleMethod;
+  const frontends::PictureLayout layout =
+      frontends::layoutPicture(width, height, pixelRatio, frontends::Scaling::Auto);
+  out[0] = layout.width;
+  out[1] = layout.height;
+  out[2] = layout.scale;
+  out[3] = layout.method == ScaleMethod::Nearest ? 0 : 1;
 }
 
 // The "save picture" button.

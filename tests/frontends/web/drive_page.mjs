@@ -248,6 +248,8 @@ async function main() {
         againShown: !document.getElementById('again').hidden,
         keysShown: document.getElementById('keys').getBoundingClientRect().height > 0,
         canvasWidth: document.getElementById('screen').getBoundingClientRect().width,
+        canvasPixels: document.getElementById('screen').width,
+        smoothed: document.getElementById('screen').classList.contains('smooth'),
         documentTitle: document.title})`);
     fs.writeFileSync(path.join(out, 'page.json'),
                      JSON.stringify({ ...JSON.parse(result), firstWaitMs, interactiveMs }) + '\n');

@@ -128,14 +128,15 @@ class WebPageTest : public ::testing::Test {
   // The native program in the folder (the demonstration's by default), headless on the
   // virtual clock, with these key bytes on its standard input.
   fs::path nativeSnapshots(const std::string& program, const std::string& keys,
-                           const fs::path& folder = sourcePath("demo")) {
+                           const fs::path& folder = sourcePath("demo"),
+                           const std::string& options = "") {
     const fs::path dir = work_ / "native";
     const fs::path input = work_ / "keys";
     std::ofstream(input, std::ios::binary) << keys;
     const std::string command = "cd " + quoted(folder.string()) + " && " +
-                                quoted(builtProgram(program)) +
-                                " --display=headless --fast --snapshots=" + quoted(dir.string()) +
-                                " <" + quoted(input.string()) + " >/dev/null 2>&1";
+                                quoted(builtProgram(program)) + " --display=headless --fast " +
+                                options + " --snapshots=" + quoted(dir.string()) + " <" +
+                                quoted(input.string()) + " >/dev/null 2>&1";
     if (std::system(command.c_str()) == -1) ADD_FAILURE() << "cannot start " << command;
     return dir;
   }
@@ -270,7 +271,20 @@ TEST_F(WebPageTest, OnAPhoneTheOnScreenKeysMoveTheViewerAndThePictureIsAsWideAsT
   EXPECT_EQ(waits.back(), "exit");
   const std::string result = readFile(page / "page.json");
   EXPECT_NE(result.find("\"keysShown\":true"), std::string::npos) << result;
-  EXPECT_NE(result.find("\"canvasWidth\":390"), std::string::npos) << result;
+  // 1170 device pixels across: 640 x 480 repeated twice, then smoothed down to the width.
+  EXPECT_NE(result.find("\"canvasWidth\":390,\"canvasPixels\":1280,\"smoothed\":true"),
+            std::string::npos)
+      << result;
+}
+
+TEST_F(WebPageTest, KestrelWithTheKeyboardTakesItsKeysFromTheFirstOne) {
+  const fs::path native =
+      nativeSnapshots("kestrel", std::string("\r\0M", 3), kestrelFolder(), "--keyboard");
+  const fs::path page = playPage("kestrel.html?keyboard&fast&record", {"Enter", "ArrowRight"});
+  expectFramesMatch(native, page, 3);
+  for (const std::string& frame : lines(readFile(page / "frames.jsonl")))
+    EXPECT_EQ(field(frame, "title"), "kestrel") << frame;
+  EXPECT_EQ(field(readFile(page / "page.json"), "status"), "The keyboard is yours.");
 }
 
 TEST_F(WebPageTest, F9TakesTheKeyboardAndAGivenFileIsChosenAndDrawnAsNatively) {

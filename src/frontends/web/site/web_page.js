@@ -12,28 +12,10 @@ const kWaitNames = ['key', 'pause', 'keyboard', 'exit'];
 // KeyAction kinds of web_keys.h.
 const kKeyTaken = 1, kToggleFullScreen = 2, kSavePicture = 3;
 const kPictureWidth = 640, kPictureHeight = 480;
-// A whole multiple is used while it fills at least this much of the width or height that the
-// sharp scaling would fill.
-const kWholeMultipleShare = 0.9;
 // The user's files live in the page's memory, beside the program's own.
 const kMostFileBytes = 256 * 1024 * 1024;
 const kServeHint = 'Serve the folder over HTTP, for example `python3 -m http.server` in it, ' +
     'and open the page from there.';
-
-// The picture's size in a space of width x height device pixels. A whole multiple of
-// 640 x 480 where it fills most of the space (crisp as it is); otherwise the largest 4:3 size
-// that fits, drawn by the sharp method: nearest-neighbour to the next whole multiple
-// (`multiple`), then scaled down smoothly to the size.
-function pictureLayout(width, height) {
-  const fit = Math.max(Math.min(width / kPictureWidth, height / kPictureHeight), 1 / kPictureWidth);
-  const whole = Math.floor(fit);
-  if (whole >= 1 && whole / fit >= kWholeMultipleShare) {
-    return {width: kPictureWidth * whole, height: kPictureHeight * whole, multiple: whole, smooth: false};
-  }
-  const w = Math.max(1, Math.floor(Math.min(width, height * kPictureWidth / kPictureHeight)));
-  return {width: w, height: Math.max(1, Math.round(w * kPictureHeight / kPictureWidth)),
-          multiple: Math.max(1, Math.ceil(fit)), smooth: true};
-}
 
 // The PC speaker: a square wave through Web Audio. Browsers allow sound only after a gesture,
 // so it stays silent until the first key or click.
@@ -199,24 +181,30 @@ function startProgram(program, dataPackage) {
   };
   setTitle(program + (demonstration ? ' - demonstration - F9 takes the keyboard' : ''));
 
-  // The picture scaled into the frame (see pictureLayout).
-  let layout = null;
+  // The picture scaled into the frame by the rule the window keeps too (web_picture_layout):
+  // a whole multiple with its pixels as they are, or the sharp method, the next whole multiple
+  // up drawn here with nearest pixels and smoothed down to the size by the browser. Until the
+  // program is loaded the style sheet fits the canvas to the frame.
   const drawCanvas = () => {
-    if (!layout) return;
     context.imageSmoothingEnabled = false;
     context.drawImage(source, 0, 0, canvas.width, canvas.height);
   };
   const relayout = () => {
+    if (!state.ready) return;
     const ratio = window.devicePixelRatio || 1;
-    layout = pictureLayout(frame.clientWidth * ratio, frame.clientHeight * ratio);
-    const w = kPictureWidth * layout.multiple, h = kPictureHeight * layout.multiple;
+    const out = Module._malloc(16);
+    Module._web_picture_layout(frame.clientWidth, frame.clientHeight, ratio, out);
+    const [width, height, multiple, smooth] = Module.HEAP32.subarray(out >> 2, (out >> 2) + 4);
+    Module._free(out);
+    const w = kPictureWidth * Math.max(multiple, 1), h = kPictureHeight * Math.max(multiple, 1);
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
     }
-    canvas.style.width = layout.width / ratio + 'px';
-    canvas.style.height = layout.height / ratio + 'px';
-    canvas.classList.toggle('smooth', layout.smooth);
+    canvas.style.width = width / ratio + 'px';
+    canvas.style.height = height / ratio + 'px';
+    canvas.classList.toggle('smooth', smooth !== 0);
+    canvas.classList.add('laid-out');
     drawCanvas();
   };
   window.addEventListener('resize', relayout);
@@ -497,6 +485,7 @@ function startProgram(program, dataPackage) {
         };
         readOnly('/demo');
         state.ready = true;
+        relayout();
         run();
       },
       onAbort(what) {
