@@ -12,6 +12,7 @@
 
 #include "frontends/snapshot_recorder.h"
 #include "platform/run_time_stop.h"
+#include "shell/run_kestrel.h"
 #include "support/files.h"
 #include "viewer/slide_viewer.h"
 #include "viewer/viewer_build.h"
@@ -137,6 +138,70 @@ TEST_F(WindowProgramTest, TheSlideViewerLooksInTheWindowAsInItsSnapshots) {
   // Title, the topic's first and second pair, the title again, the end: text and graphics.
   EXPECT_GE(compared, 5);
   EXPECT_NE(testing_support::readFile(snapshots / "00003.png"), "");
+}
+
+// The text of the first text snapshot that holds this text, once the recorder writes it (about
+// 20 s at most); empty when none came.
+std::string textSnapshotWith(const fs::path& dir, const std::string& wanted) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < end) {
+    if (fs::exists(dir))
+      for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".txt") {
+          const std::string text = testing_support::readFile(entry.path());
+          if (text.find(wanted) != std::string::npos) return text;
+        }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return {};
+}
+
+TEST_F(WindowProgramTest, F9InKestrelsWindowEndsTheScriptAndEnterOpensTheChooserAtOnce) {
+  SKIP_WITHOUT_XDOTOOL();
+  WindowRun run("window_test_kestrel", true);
+  ASSERT_TRUE(run.window);
+  run.folder.write("protokol.dem", "500 #27\r\n60000 #27\r\n");  // the menu for a minute
+  const fs::path snapshots = run.folder.path() / "snapshots";
+  frontends::SnapshotRecorder recorder(run.machine, snapshots.string());
+  ASSERT_TRUE(recorder.ok()) << recorder.error();
+  run.machine.addObserver(&recorder);
+
+  std::vector<std::string> failures;
+  std::chrono::steady_clock::duration tookChooser{};
+  std::thread person([&] {
+    const auto pressed = std::chrono::steady_clock::now();
+    if (!window_testing::run("xdotool search --sync --name "
+                             "'^window_test_kestrel - demonstration - F9 takes the keyboard$' "
+                             "windowfocus --sync key F9 Return")) {
+      failures.push_back("no demonstration title, or xdotool failed");
+    } else if (textSnapshotWith(snapshots, "пометьте нужный файл").empty()) {
+      failures.push_back("the chooser did not come");
+    } else {
+      tookChooser = std::chrono::steady_clock::now() - pressed;
+      // The keyboard's now: the title says no more, and the keys lead out (an empty cell of the
+      // chooser, then the end entry).
+      if (!window_testing::run("xdotool search --name '^window_test_kestrel$' windowfocus "
+                               "--sync key Down Return Down Return"))
+        failures.push_back("the title still says demonstration");
+      else
+        return;
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
+  int status = -1;
+  try {
+    status = runKestrel(run.machine);
+  } catch (const dos::RunTimeStop& stop) {
+    status = stop.code();
+    failures.push_back("kestrel stopped: " + stop.line());
+  }
+  run.machine.end(status);
+  person.join();
+  for (const std::string& f : failures) ADD_FAILURE() << f;
+  EXPECT_EQ(status, 0);
+  EXPECT_LT(tookChooser, std::chrono::seconds(30)) << "the minute's pause was not cut";
 }
 
 }  // namespace
