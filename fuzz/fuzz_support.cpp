@@ -27,12 +27,22 @@ struct ScratchFolder {
   std::string path;
 };
 
-dos::MachineOptions fuzzOptions() {
+dos::MachineOptions fuzzOptions(unsigned threads) {
   dos::MachineOptions o;
   o.virtualClock = true;
   o.graphicsHardware = true;
   o.currentDirectory = scratchFolder();
+  o.threads = threads;
   return o;
+}
+
+std::string screenText(const dos::Console& console) {
+  std::string s;
+  for (int row = 1; row <= 25; ++row) {
+    s += console.rowText(row);
+    s += '\n';
+  }
+  return s;
 }
 
 }  // namespace
@@ -47,10 +57,32 @@ void writeScratchFile(const std::string& name, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-FuzzMachine::FuzzMachine() : machine(fuzzOptions(), host) {}
+FuzzMachine::FuzzMachine(unsigned threads) : machine(fuzzOptions(threads), host) {}
 
-FuzzKestrel::FuzzKestrel(std::string scriptText) {
+FuzzKestrel::FuzzKestrel(std::string scriptText, unsigned threads) : m(threads) {
   script.openText(std::move(scriptText));
+}
+
+void readInSmallChunks(dos::Machine& machine, std::uint8_t choice) {
+  static constexpr std::size_t kSmallest[4] = {16, 48, 128, 400};
+  dos::ChunkLimits& l = machine.chunkLimits;
+  l.parallelFrom = 0;
+  l.smallestChunk = kSmallest[choice & 3];
+  l.largestChunk = 2 * l.smallestChunk;
+  l.meetWithin = choice & 4 ? 32 : 4096;  // short: guessed walks give up and are walked again
+  l.firstStretch = l.smallestChunk;
+}
+
+ScreenLog::ScreenLog(dos::Machine& m) : machine(m) {
+  machine.addObserver(this);
+}
+
+void ScreenLog::waitBegins(dos::WaitKind) {
+  screens += screenText(machine.console);
+}
+
+std::string ScreenLog::withScreenNow() const {
+  return screens + screenText(machine.console);
 }
 
 void require(bool holds, const char* what) {

@@ -1,10 +1,13 @@
 // The graph driver's reading of any result file: the header with the boundary line, the
 // record walk with the table build (twice, so the second build carries curves over from the
 // first), and then the whole graph engine on the table: the scan for ranges, the three range
-// dialogs and the drawing with its interpolation. The first byte chooses whether the engine
-// runs; the rest is the file.
+// dialogs and the drawing with its interpolation. The builds are done by one thread and by
+// several reading the file in chunks of a few lines, which must give the same tables and
+// screens. The first byte chooses whether the engine runs (bit 0) and the chunks (the rest);
+// the rest is the file.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "fuzz_support.h"
@@ -46,20 +49,49 @@ std::size_t recordStarts(const std::string& bytes) {
   return n;
 }
 
+// The two builds; true when both read the file.
+bool buildTwice(fuzz::FuzzKestrel& run, const std::string& bytes) {
+  bool built = false;
+  fuzz::runAllowingStop([&] {
+    if (!build(run, bytes)) return;
+    const RecordTable& table = run.state.graphs.recordTable;
+    fuzz::require(table.size() <= recordStarts(bytes), "a record for each record start at most");
+    built = build(run, bytes);
+  });
+  return built;
+}
+
+// Bit for bit.
+bool sameTables(const RecordTable& a, const RecordTable& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::memcmp(&a[i].time, &b[i].time, sizeof a[i].time) != 0) return false;
+    if (std::memcmp(a[i].values.data(), b[i].values.data(), sizeof a[i].values) != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   // Enough keys for the reports of a failed read, the dialogs, the go-ahead and the caption.
-  fuzz::FuzzKestrel run(repeat("0 #13\r\n", 24) + "caption\r\n" + repeat("0 #13\r\n", 4));
-  selectTenCurves(run.state);
-  fuzz::runAllowingStop([&] {
-    if (!build(run, bytes)) return;
-    const RecordTable& table = run.state.graphs.recordTable;
-    fuzz::require(table.size() <= recordStarts(bytes), "a record for each record start at most");
-    if (!build(run, bytes)) return;
-    if (data[0] & 1) runGraphEngine(run.kestrel, run.state.graphs.recordTable, curveCount);
-  });
+  const std::string keys = repeat("0 #13\r\n", 24) + "caption\r\n" + repeat("0 #13\r\n", 4);
+  fuzz::FuzzKestrel one(keys, 1), several(keys, 3);
+  fuzz::readInSmallChunks(several.m.machine, static_cast<std::uint8_t>(data[0] >> 1));
+  fuzz::ScreenLog oneSaw(one.m.machine), severalSaw(several.m.machine);
+  selectTenCurves(one.state);
+  selectTenCurves(several.state);
+  const bool built = buildTwice(one, bytes);
+  fuzz::require(buildTwice(several, bytes) == built, "one thread and several read alike");
+  fuzz::require(sameTables(one.state.graphs.recordTable, several.state.graphs.recordTable),
+                "one thread and several build the same table");
+  fuzz::require(oneSaw.withScreenNow() == severalSaw.withScreenNow(),
+                "one thread and several show the same screens");
+  if (built && (data[0] & 1)) {
+    fuzz::runAllowingStop(
+        [&] { runGraphEngine(one.kestrel, one.state.graphs.recordTable, curveCount); });
+  }
   return 0;
 }
