@@ -6,6 +6,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "solver/cavity_benchmark.h"
 #include "support/shell.h"
@@ -177,6 +178,57 @@ TEST(FlowSolver, PressureBalancesTheBuoyancyOfAStableLayer) {
     EXPECT_NEAR(P(3, j) - P(3, j - 1), 50 * 0.1 * (y + below - 1), 1e-4) << j;
   }
   EXPECT_NEAR(s.summary(Quantity::Pressure).mean, 0.0, 1e-9);
+}
+
+// The stream function solves the 5-point Poisson equation at every fluid node to rounding,
+// with the walls and the solids at zero exactly: solids on the floor, afloat, touching each
+// other, and thin baffles, on square and wide vessels.
+TEST(FlowSolver, StreamFunctionIsExactAroundSolids) {
+  struct Case {
+    const char* what;
+    double aspect;
+    std::vector<flow::Obstacle> obstacles;
+    bool nodesInside = true;
+  };
+  const Case cases[] = {
+      {"a step on the floor", 1, {{0.6, 0, 1, 0.35}}},
+      {"a hot body afloat", 1, {{0.4, 0.4, 0.6, 0.6, 1}}},
+      {"a baffle and a block",
+       2,
+       {{0.9, 0.5, 1.0, 1}, {0.3, 0.2, 0.5, 0.4}, {0.5, 0.3, 0.7, 0.35}}},
+      {"no node inside", 1, {{0.31, 0.31, 0.32, 0.32}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FlowParameters p = heatedFromLeft(0);
+    p.GRT = 1e5;
+    p.aspect = c.aspect;
+    p.computeNN = 2 * 13 - 1 + (c.aspect > 1 ? 10 : 0);
+    p.computeMM = 2 * 13 - 1;
+    p.obstacles = c.obstacles;
+    FlowSolver s(p);
+    ASSERT_TRUE(s.advanceTo(0.02));
+    const flow::Grid &psi = s.field(Quantity::Psi), &om = s.field(Quantity::Omega);
+    const double hx = p.aspect / (s.nx() - 1), hy = 1.0 / (s.ny() - 1);
+    double worst = 0, largest = 0;
+    int solids = 0;
+    for (int j = 0; j < s.ny(); ++j)
+      for (int i = 0; i < s.nx(); ++i) {
+        const bool wall = i == 0 || j == 0 || i == s.nx() - 1 || j == s.ny() - 1;
+        if (wall || s.solid(i, j)) {
+          solids += s.solid(i, j);
+          EXPECT_EQ(psi(i, j), 0.0) << i << "," << j;
+          continue;
+        }
+        const double lap = (psi(i - 1, j) - 2 * psi(i, j) + psi(i + 1, j)) / (hx * hx) +
+                           (psi(i, j - 1) - 2 * psi(i, j) + psi(i, j + 1)) / (hy * hy);
+        worst = std::max(worst, std::abs(lap + om(i, j)));
+        largest = std::max(largest, std::abs(om(i, j)));
+      }
+    EXPECT_EQ(solids > 0, c.nodesInside);
+    EXPECT_GT(largest, 1.0);
+    EXPECT_LT(worst, 1e-10 * largest);
+  }
 }
 
 // Threads share the rows of each pass and change no bit: a run where advection turns upwind

@@ -19,6 +19,35 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 // Compute grids of fewer nodes run on one thread by default: their passes are too short to
 // gain from sharing.
 constexpr double kThreadedNodes = 200.0 * 200.0;
+// The most ring nodes whose capacitance matrix is worth its dense factor.
+constexpr int kMaxRing = 2000;
+
+// The lower Cholesky factor of the symmetric positive definite n x n matrix a (row by row),
+// in place.
+void choleskyFactor(std::vector<double>& a, int n) {
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c <= r; ++c) {
+      double sum = a[std::size_t(r) * n + c];
+      const double* __restrict x = &a[std::size_t(r) * n];
+      const double* __restrict y = &a[std::size_t(c) * n];
+      for (int m = 0; m < c; ++m) sum -= x[m] * y[m];
+      a[std::size_t(r) * n + c] = r == c ? std::sqrt(sum) : sum / a[std::size_t(c) * n + c];
+    }
+}
+
+// Solves L L^T x = b with the factor of choleskyFactor, b replaced by x.
+void choleskySolve(const std::vector<double>& L, int n, std::vector<double>& b) {
+  for (int r = 0; r < n; ++r) {
+    const double* __restrict row = &L[std::size_t(r) * n];
+    double sum = b[r];
+    for (int m = 0; m < r; ++m) sum -= row[m] * b[m];
+    b[r] = sum / row[r];
+  }
+  for (int r = n - 1; r >= 0; --r) {
+    b[r] /= L[std::size_t(r) * n + r];
+    for (int m = 0; m < r; ++m) b[m] -= L[std::size_t(r) * n + m] * b[r];
+  }
+}
 
 using Quad = double __attribute__((vector_size(32)));
 // The vectors pass only between inlined helpers of one function, never across a call (the
@@ -148,7 +177,7 @@ FlowSolver::FlowSolver(const FlowParameters& parameters)
   applyWallValues(C_, w.Cup, w.Cdn, w.Clf, w.Cri, false);
   for (int j = 0; j < ny_ && !hasSolids_; ++j)
     for (int i = 0; i < nx_; ++i) hasSolids_ = hasSolids_ || solid(i, j);
-  if (!hasSolids_ && X_.even && Y_.even) sine_ = std::make_unique<SinePoisson>(nx_, ny_, hx_, hy_);
+  if (X_.even && Y_.even) sine_ = std::make_unique<SinePoisson>(nx_, ny_, hx_, hy_);
   const int threads = p_.threads > 0                        ? p_.threads
                       : double(nx_) * ny_ >= kThreadedNodes ? availableProcessors()
                                                             : 1;
@@ -667,9 +696,57 @@ void FlowSolver::factorStreamFunction() {
   band_.shrink_to_fit();
 }
 
+// The capacitance matrix of the solids' ring and its factor; false (the band factor is used
+// then) when the ring is too long for a dense matrix to pay.
+bool FlowSolver::factorCapacitance() {
+  ring_.clear();
+  for (int j = 1; j < ny_ - 1; ++j)
+    for (int i = 1; i < nx_ - 1; ++i) {
+      if (!solid(i, j)) continue;
+      auto fluid = [&](int ii, int jj) {
+        return ii > 0 && jj > 0 && ii < nx_ - 1 && jj < ny_ - 1 && !solid(ii, jj);
+      };
+      if (fluid(i - 1, j) || fluid(i + 1, j) || fluid(i, j - 1) || fluid(i, j + 1))
+        ring_.push_back(j * nx_ + i);
+    }
+  const int k = int(ring_.size());
+  if (k > kMaxRing) {
+    sine_.reset();
+    return false;
+  }
+  capacitance_.assign(std::size_t(k) * k, 0.0);
+  Grid unit(nx_, ny_), response(nx_, ny_);
+  for (int b = 0; b < k; ++b) {
+    unit.data()[ring_[b]] = 1;
+    sine_->solve(unit.data(), response.data(), pool_.get());
+    unit.data()[ring_[b]] = 0;
+    for (int a = 0; a < k; ++a) capacitance_[std::size_t(a) * k + b] = response.data()[ring_[a]];
+  }
+  choleskyFactor(capacitance_, k);
+  return true;
+}
+
 void FlowSolver::solveStreamFunction() {
-  if (sine_) {
+  if (sine_ && !hasSolids_) {
     sine_->solve(omega_.data(), psi_.data(), pool_.get());
+    return;
+  }
+  if (sine_ && (capacitance_.size() || factorCapacitance())) {
+    // The vorticity of the fluid alone, then the ring's sources that bring the ring to zero.
+    source_ = omega_;
+    for (int j = 0; j < ny_; ++j)
+      for (int i = 0; i < nx_; ++i)
+        if (solid(i, j)) source_(i, j) = 0;
+    sine_->solve(source_.data(), psi_.data(), pool_.get());
+    const int k = int(ring_.size());
+    std::vector<double> q(k);
+    for (int a = 0; a < k; ++a) q[a] = -psi_.data()[ring_[a]];
+    choleskySolve(capacitance_, k, q);
+    for (int a = 0; a < k; ++a) source_.data()[ring_[a]] += q[a];
+    sine_->solve(source_.data(), psi_.data(), pool_.get());
+    for (int j = 0; j < ny_; ++j)
+      for (int i = 0; i < nx_; ++i)
+        if (solid(i, j)) psi_(i, j) = 0;
     return;
   }
   if (column_.empty()) factorStreamFunction();

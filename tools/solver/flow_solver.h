@@ -121,6 +121,7 @@ class FlowSolver {
   void updateWallVorticity();
   void applyWallValues(Grid& f, double up, double dn, double lf, double ri, bool temperature);
   void factorStreamFunction();
+  bool factorCapacitance();
   void solveStreamFunction();
   void updatePressure();
 
@@ -135,12 +136,18 @@ class FlowSolver {
   Grid psi_, omega_, T_, C_, u_, v_, p_field_;
   Grid solid_, solidT_;  // 1 for solid nodes; the fixed temperature there (NaN: insulated)
   double relax_;
-  // Banded Cholesky factor of -lap on the interior nodes (solid nodes as identity rows),
-  // numbered column fastest; L(k, d) is stored at band_[k * (bandwidth_ + 1) + d].
+  // Where the sine series cannot serve (solids with a ring too long for a dense capacitance
+  // matrix): the banded Cholesky factor of -lap on the interior nodes (solid nodes as identity
+  // rows), numbered column fastest; L(k, d) is stored at band_[k * (bandwidth_ + 1) + d].
   int bandwidth_ = 0;
   std::vector<double> band_, column_, rhs_;  // column_: the factor by columns
-  // Without solids the stream function has a direct solve by sine series.
+  // On an even grid the stream function is solved by sine series; solids are held at zero
+  // by sources on their nodes next to the fluid (ring_), found from the capacitance matrix:
+  // its value at ring node a of a unit source at ring node b, kept as its Cholesky factor.
   std::unique_ptr<SinePoisson> sine_;
+  std::vector<int> ring_;
+  std::vector<double> capacitance_;
+  Grid source_;  // the right-hand side of a solve
   std::unique_ptr<WorkerPool> pool_;
   bool hasSolids_ = false;
   Grid dOm_, dT_, dC_;               // the rates of a time step
