@@ -11,6 +11,9 @@
 EM_JS(void, web_show, (const std::uint8_t* rgba, int width, int height), {
   Module.page.show(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
+EM_JS(void, web_show_cursor, (int x, int y, int width, int height, int rgb, int blinkHalfMs), {
+  Module.page.showCursor(x, y, width, height, rgb, blinkHalfMs);
+});
 EM_JS(void, web_wait_begins, (int kind), { Module.page.waitBegins(kind); });
 EM_JS(void, web_set_title, (const char* title), { Module.page.setTitle(UTF8ToString(title)); });
 EM_ASYNC_JS(void, web_wait, (int ms), { await Module.page.wait(ms); });
@@ -36,6 +39,10 @@ void connectPage(WebDisplay* display) {
 
 void BrowserPage::show(const std::uint8_t* rgba, int width, int height) {
   web_show(rgba, width, height);
+}
+void BrowserPage::showCursor(int x, int y, int width, int height, std::uint32_t rgb,
+                             int blinkHalfMs) {
+  web_show_cursor(x, y, width, height, static_cast<int>(rgb), blinkHalfMs);
 }
 void BrowserPage::waitBegins(PageWait kind) {
   web_wait_begins(static_cast<int>(kind));

@@ -12,6 +12,7 @@ class WebDisplay;
 class BrowserPage : public WebPage {
  public:
   void show(const std::uint8_t* rgba, int width, int height) override;
+  void showCursor(int x, int y, int width, int height, std::uint32_t rgb, int blinkHalfMs) override;
   void waitBegins(PageWait kind) override;
   void setTitle(const std::string& utf8) override;
   void waitForEvents(int timeoutMs) override;

@@ -124,6 +124,32 @@ void WebDisplay::present(bool paced) {
   toRgba(*shown, rgba_);
   page_.show(rgba_.data(), shown->width, shown->height);
   core_.shown();
+  showCursor();
+}
+
+void WebDisplay::showCursor() {
+  const std::optional<TextCursor> cursor =
+      core_.machine() && !core_.ended() ? textCursor(*core_.machine()) : std::nullopt;
+  if (cursorSent_ && cursor == shownCursor_) return;
+  cursorSent_ = true;
+  shownCursor_ = cursor;
+  if (!cursor) {
+    page_.showCursor(0, 0, 0, 0, 0, 0);
+    return;
+  }
+  // The cursor's scan lines on the rows of the 640 x 480 picture that show them.
+  const int first = (cursor->row - 1) * 16 + kCursorFirstLine;
+  const int last = (cursor->row - 1) * 16 + kCursorLastLine;
+  int top = kPictureHeight, bottom = 0;
+  for (int y = 0; y < kPictureHeight; ++y) {
+    const int line = sourceRow(y, kTextPictureHeight, kPictureHeight);
+    if (line < first || line > last) continue;
+    top = std::min(top, y);
+    bottom = y + 1;
+  }
+  const auto half = std::chrono::duration_cast<std::chrono::milliseconds>(kCursorBlinkHalf);
+  page_.showCursor((cursor->column - 1) * 8, top, 8, bottom - top, cursor->rgb,
+                   static_cast<int>(half.count()));
 }
 
 void WebDisplay::waitBegins(dos::WaitKind kind) {
@@ -133,6 +159,7 @@ void WebDisplay::waitBegins(dos::WaitKind kind) {
   // passes hundreds of them a second).
   const bool scriptWait = kind == dos::WaitKind::Pause || kind == dos::WaitKind::Key;
   present(scriptWait && !core_.virtualClock());
+  if (!core_.contentChanged()) showCursor();
   page_.waitBegins(pageWait(kind));
 }
 
@@ -166,6 +193,8 @@ std::optional<std::uint8_t> WebDisplay::nextKey() {
   takeKeyboard();
   while (!core_.hasKey()) {
     present(true);
+    // A cursor moved on a screen that is shown as it is.
+    if (!core_.contentChanged()) showCursor();
     // Wake for a change not yet shown; otherwise only keys wake us.
     const int timeout =
         core_.contentChanged() ? std::max(core_.pacer().msUntilNext(), 1) : kIdleWaitMs;
@@ -207,6 +236,7 @@ void WebDisplay::programEnds(int status) {
   if (toneOpen_) page_.toneOff();
   toneOpen_ = false;
   present(false);
+  showCursor();
   page_.programEnded(status);
 }
 

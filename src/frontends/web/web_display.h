@@ -4,7 +4,8 @@
 // The picture is always 640 x 480: the graphics screen pixel for pixel, the text screen drawn
 // with the 8 x 16 font and its rows stretched to 480 as a VGA monitor did; the page scales it.
 // It is shown at waits and during delays at most about 60 times a second (at every wait with
-// the virtual clock, where nobody watches the pace), never per write.
+// the virtual clock, where nobody watches the pace), never per write. The text cursor goes
+// to the page beside the picture, which blinks it (text_cursor.h).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 #include "frontends/display_core.h"
 #include "frontends/screen_picture.h"
+#include "frontends/text_cursor.h"
 #include "frontends/web/web_keys.h"
 #include "frontends/web/web_page.h"
 #include "platform/host.h"
@@ -78,12 +80,16 @@ class WebDisplay : public dos::MachineObserver, public dos::Host {
   void sleep(int ms, bool untilTakeOver);
   void updateTitle();
   void present(bool paced);
+  // The cursor where the shown screen has it, when it moved (or none: ended, graphics).
+  void showCursor();
 
   WebPage& page_;
   DisplayCore core_;
   std::string shownTitle_;
   int picturesSaved_ = 0;
   bool toneOpen_ = false;
+  std::optional<TextCursor> shownCursor_;
+  bool cursorSent_ = false;
   Clock::time_point lastYield_;
   Picture source_, stretched_;
   std::vector<std::uint8_t> rgba_;

@@ -15,6 +15,11 @@ class WebPage {
   virtual ~WebPage() = default;
   // Puts the picture (8-bit RGBA, row by row) on the canvas.
   virtual void show(const std::uint8_t* rgba, int width, int height) = 0;
+  // The text cursor over the picture: its rectangle in the picture's pixels, its colour
+  // (0x00RRGGBB), lit and dark in turn for blinkHalfMs each; width 0 takes it away. It is not
+  // part of the picture (nor of the saved pictures).
+  virtual void showCursor(int x, int y, int width, int height, std::uint32_t rgb,
+                          int blinkHalfMs) = 0;
   // The machine starts to wait for a key, or has ended (shown just before).
   virtual void waitBegins(PageWait kind) = 0;
   virtual void setTitle(const std::string& utf8) = 0;

@@ -240,6 +240,20 @@ async function main() {
       lines.push(JSON.stringify({ wait: frame.wait, title: frame.title }));
     }
     fs.writeFileSync(path.join(out, 'frames.jsonl'), lines.join('\n') + (lines.length ? '\n' : ''));
+    // The cursor's cell on the canvas for half a second: the colours its middle pixel showed.
+    const cursorColours = await call('Runtime.evaluate', { awaitPromise: true, returnByValue: true,
+      expression: `(async () => {
+        const c = suitePage.cursor, canvas = document.getElementById('screen');
+        if (!c) return [];
+        const scale = canvas.width / 640, seen = new Set();
+        for (let i = 0; i < 25; ++i) {
+          const p = canvas.getContext('2d').getImageData(Math.floor((c.x + 4) * scale),
+                                                          Math.floor((c.y + 1) * scale), 1, 1).data;
+          seen.add('#' + [p[0], p[1], p[2]].map((v) => v.toString(16).padStart(2, '0')).join(''));
+          await new Promise((r) => setTimeout(r, 20));
+        }
+        return [...seen].sort();
+      })()` }).then((r) => r.result.value);
     const result = await evaluate(`JSON.stringify({title: suitePage.title, ended: suitePage.ended,
         failed: suitePage.failed, saved: suitePage.saved,
         status: document.getElementById('status').textContent,
@@ -250,9 +264,10 @@ async function main() {
         canvasWidth: document.getElementById('screen').getBoundingClientRect().width,
         canvasPixels: document.getElementById('screen').width,
         smoothed: document.getElementById('screen').classList.contains('smooth'),
+        cursor: suitePage.cursor && [suitePage.cursor.x / 8 + 1, Math.floor(suitePage.cursor.y / 19.2) + 1],
         documentTitle: document.title})`);
     fs.writeFileSync(path.join(out, 'page.json'),
-                     JSON.stringify({ ...JSON.parse(result), firstWaitMs, interactiveMs }) + '\n');
+                     JSON.stringify({ ...JSON.parse(result), cursorColours, firstWaitMs, interactiveMs }) + '\n');
   } finally {
     browser.kill();
     await once(browser, 'exit').catch(() => {});

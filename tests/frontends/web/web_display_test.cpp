@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ struct RecordingPage : frontends::web::WebPage {
   };
   void show(const std::uint8_t* rgba, int width, int height) override {
     shown.push_back({width, height, {rgba, rgba + static_cast<std::size_t>(width) * height * 4}});
+  }
+  void showCursor(int x, int y, int width, int height, std::uint32_t rgb,
+                  int blinkHalfMs) override {
+    char line[64];
+    std::snprintf(line, sizeof line, "%d,%d %dx%d %06X %d", x, y, width, height, rgb, blinkHalfMs);
+    cursors.emplace_back(width == 0 ? "none" : line);
   }
   void waitBegins(PageWait kind) override { waits.push_back(kind); }
   void setTitle(const std::string& t) override { titles.push_back(t); }
@@ -50,6 +57,7 @@ struct RecordingPage : frontends::web::WebPage {
   std::vector<Shown> shown;
   std::vector<PageWait> waits;
   std::vector<std::string> titles;
+  std::vector<std::string> cursors;
   std::vector<int> timeouts;
   std::vector<std::string> log;
 };
@@ -137,6 +145,37 @@ TEST(WebDisplayTest, GraphicsArePixelForPixel) {
   const auto& shown = run.page.shown.back();
   EXPECT_EQ(pixel(shown, 10, 20), 0xFFFF55u);
   EXPECT_EQ(pixel(shown, 11, 20), 0x000000u);
+}
+
+TEST(WebDisplayTest, TheCursorStandsWhereTheProgramPutsItInItsCellsColourAndLeavesForGraphics) {
+  WebRun run(false);
+  run.machine.console.setTextColor(14);
+  run.machine.console.write("AB");
+  run.page.typed = {"w", "x", "y", "z"};
+  run.machine.keyboard.readKey();
+  // Moved with no cell changed: the screen is shown as it was, the cursor goes along.
+  run.machine.console.moveCursor(1, 1);
+  run.machine.keyboard.readKey();
+  run.machine.console.moveCursor(4, 13);
+  run.machine.keyboard.readKey();
+  startGraphics(run.machine);
+  run.machine.keyboard.readKey();
+  // Scan lines 13 and 14 of 16 of row 1 on rows 16 and 17 of the 480, of row 13 (lines 205
+  // and 206) on rows 246 and 247; in the colour of the cell's text (the yellow A, blanks
+  // grey); none over graphics.
+  EXPECT_EQ(run.page.cursors,
+            (std::vector<std::string>{"0,16 8x2 AAAAAA 114", "16,16 8x2 AAAAAA 114",
+                                      "0,16 8x2 FFFF55 114", "24,246 8x2 AAAAAA 114", "none"}));
+}
+
+TEST(WebDisplayTest, TheCursorIsLitAndDarkInTurnEightFramesOfSeventyEach) {
+  using namespace std::chrono_literals;
+  using frontends::cursorLit;
+  EXPECT_TRUE(cursorLit(0ms));
+  EXPECT_TRUE(cursorLit(114ms));
+  EXPECT_FALSE(cursorLit(115ms));
+  EXPECT_FALSE(cursorLit(228ms));
+  EXPECT_TRUE(cursorLit(229ms));
 }
 
 TEST(WebDisplayTest, TonesSoundOnTheRealClockOnly) {

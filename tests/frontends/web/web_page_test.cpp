@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -277,14 +278,28 @@ TEST_F(WebPageTest, OnAPhoneTheOnScreenKeysMoveTheViewerAndThePictureIsAsWideAsT
       << result;
 }
 
-TEST_F(WebPageTest, KestrelWithTheKeyboardTakesItsKeysFromTheFirstOne) {
+TEST_F(WebPageTest, KestrelWithTheKeyboardTakesItsKeysFromTheFirstOneAndItsCursorBlinks) {
   const fs::path native =
       nativeSnapshots("kestrel", std::string("\r\0M", 3), kestrelFolder(), "--keyboard");
   const fs::path page = playPage("kestrel.html?keyboard&fast&record", {"Enter", "ArrowRight"});
   expectFramesMatch(native, page, 3);
   for (const std::string& frame : lines(readFile(page / "frames.jsonl")))
     EXPECT_EQ(field(frame, "title"), "kestrel") << frame;
-  EXPECT_EQ(field(readFile(page / "page.json"), "status"), "The keyboard is yours.");
+  const std::string result = readFile(page / "page.json");
+  EXPECT_EQ(field(result, "status"), "The keyboard is yours.");
+
+  // The cursor in the cell where the native program has it at the same wait, lit and dark in
+  // turn over the picture.
+  const std::string third = lines(readFile(native / "events.jsonl")).at(2);
+  const std::size_t at = third.find("\"cursor\": [");
+  ASSERT_NE(at, std::string::npos) << third;
+  std::string cell = third.substr(at + 11, third.find(']', at) - at - 11);
+  cell.erase(std::remove(cell.begin(), cell.end(), ' '), cell.end());
+  EXPECT_NE(result.find("\"cursor\":[" + cell + "]"), std::string::npos) << result;
+  const std::size_t colours = result.find("\"cursorColours\":[");
+  ASSERT_NE(colours, std::string::npos) << result;
+  const std::string seen = result.substr(colours, result.find(']', colours) - colours);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), '#'), 2) << result;
 }
 
 TEST_F(WebPageTest, F9TakesTheKeyboardAndAGivenFileIsChosenAndDrawnAsNatively) {

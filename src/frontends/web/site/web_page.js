@@ -150,7 +150,7 @@ function startProgram(program, dataPackage) {
   // What the tests read.
   const state = window.suitePage = {
     frames: [], waits: 0, ready: false, ended: null, saved: [], title: document.title, errors: [],
-    failed: null, keyboard: !demonstration, filesGiven: 0, runs: 0,
+    failed: null, keyboard: !demonstration, filesGiven: 0, runs: 0, cursor: null,
   };
   let wake = null;  // resolves the program's current wait early, when a key arrives
   let running = false;
@@ -185,9 +185,24 @@ function startProgram(program, dataPackage) {
   // a whole multiple with its pixels as they are, or the sharp method, the next whole multiple
   // up drawn here with nearest pixels and smoothed down to the size by the browser. Until the
   // program is loaded the style sheet fits the canvas to the frame.
+  // The text cursor over the picture (web_display.cpp), lit and dark in turn on the page's
+  // own clock, as the PC's ran on its own.
+  let cursor = null, cursorLit = false, blinking = null;
   const drawCanvas = () => {
     context.imageSmoothingEnabled = false;
     context.drawImage(source, 0, 0, canvas.width, canvas.height);
+    if (cursor && cursorLit) {
+      const scale = canvas.width / source.width;
+      context.fillStyle = cursor.colour;
+      context.fillRect(cursor.x * scale, cursor.y * scale, cursor.width * scale, cursor.height * scale);
+    }
+  };
+  const blink = () => {
+    const lit = cursor !== null && Math.floor(performance.now() / cursor.half) % 2 === 0;
+    if (lit !== cursorLit) {
+      cursorLit = lit;
+      drawCanvas();
+    }
   };
   const relayout = () => {
     if (!state.ready) return;
@@ -225,6 +240,16 @@ function startProgram(program, dataPackage) {
         source.height = height;
       }
       sourceContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+      drawCanvas();
+    },
+    showCursor(x, y, width, height, rgb, half) {
+      cursor = width > 0 ? {x, y, width, height, half,
+                            colour: '#' + (rgb & 0xffffff).toString(16).padStart(6, '0')} : null;
+      state.cursor = cursor;
+      clearInterval(blinking);
+      blinking = cursor ? setInterval(blink, Math.max(10, half / 4)) : null;
+      cursorLit = false;
+      blink();
       drawCanvas();
     },
     waitBegins(kind) {
