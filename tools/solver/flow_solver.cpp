@@ -178,6 +178,11 @@ FlowSolver::FlowSolver(const FlowParameters& parameters)
   for (int j = 0; j < ny_ && !hasSolids_; ++j)
     for (int i = 0; i < nx_; ++i) hasSolids_ = hasSolids_ || solid(i, j);
   if (X_.even && Y_.even) sine_ = std::make_unique<SinePoisson>(nx_, ny_, hx_, hy_);
+  clearRow_.assign(ny_, 1);
+  for (int j = 0; j < ny_; ++j)
+    for (int i = 0; i < nx_; ++i)
+      if (solid(i, j))
+        for (int r = std::max(0, j - 1); r <= std::min(ny_ - 1, j + 1); ++r) clearRow_[r] = 0;
   const int threads = p_.threads > 0                        ? p_.threads
                       : double(nx_) * ny_ >= kThreadedNodes ? availableProcessors()
                                                             : 1;
@@ -311,7 +316,15 @@ void FlowSolver::updateVelocity() {
     });
     return;
   }
-  for (int j = 0; j < ny_; ++j)
+  for (int j = 0; j < ny_; ++j) {
+    if (j > 0 && j < ny_ - 1 && clearRow_[j]) {
+      runWidest([&]() __attribute__((always_inline)) {
+        velocityRow(nx_, &psi_(0, j - 1), &psi_(0, j), &psi_(0, j + 1), X_.d1m.data(),
+                    X_.d1c.data(), X_.d1p.data(), Y_.d1m[j], Y_.d1c[j], Y_.d1p[j], &u_(0, j),
+                    &v_(0, j));
+      });
+      continue;
+    }
     for (int i = 0; i < nx_; ++i) {
       const bool inside = i > 0 && j > 0 && i < nx_ - 1 && j < ny_ - 1 && !solid(i, j);
       u_(i, j) =
@@ -322,6 +335,7 @@ void FlowSolver::updateVelocity() {
               ? -(X_.d1m[i] * psi_(i - 1, j) + X_.d1c[i] * psi_(i, j) + X_.d1p[i] * psi_(i + 1, j))
               : 0.0;
     }
+  }
 }
 
 // Thom's condition: the wall vorticity from the stream function next to the wall.
@@ -581,12 +595,19 @@ void FlowSolver::rates(Grid& dOm, Grid& dT, Grid& dC, double upwindPeclet) const
       if (d->nx() != NN || d->ny() != MM) *d = Grid(NN, MM);
     rows(MM, [&](int j0, int j1) { fluidRates(dOm, dT, dC, upwindPeclet, j0, j1); });
   } else {
-    dOm = Grid(NN, MM);
-    dT = Grid(NN, MM);
-    dC = Grid(NN, MM);
+    // Solid nodes are never written, so kept grids have zero rates there still. The rows clear
+    // of solids, with their neighbours, take the formulas without them.
+    for (Grid* d : {&dOm, &dT, &dC})
+      if (d->nx() != NN || d->ny() != MM) *d = Grid(NN, MM);
+    for (int j = 1; j < MM - 1;) {
+      int end = j;
+      while (end < MM - 1 && clearRow_[end]) ++end;
+      if (end > j) fluidRates(dOm, dT, dC, upwindPeclet, j, end);
+      j = std::max(end, j + 1);
+    }
   }
   for (int j = 1; j < MM - 1 && hasSolids_; ++j)
-    for (int i = 1; i < NN - 1; ++i) {
+    for (int i = 1; i < NN - 1 && !clearRow_[j]; ++i) {
       if (solid(i, j)) continue;
       // Neighbour values of T and C; an insulated solid neighbour mirrors the node itself.
       auto tv = [&](int ii, int jj) {

@@ -150,6 +150,7 @@ class FlowSolver {
   Grid source_;  // the right-hand side of a solve
   std::unique_ptr<WorkerPool> pool_;
   bool hasSolids_ = false;
+  std::vector<char> clearRow_;       // no solid in the row or next to it
   Grid dOm_, dT_, dC_;               // the rates of a time step
   std::vector<double> gapX_, gapY_;  // the smaller spacing next to each node
 };
