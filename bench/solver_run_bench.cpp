@@ -1,6 +1,7 @@
 // Whole runs of the reference solver as a user makes them, records written to memory: the
 // demonstration's natural convection at Ra 1e4 (61 x 61 computed, to tau 0.6) and the
-// steady Ra 1e5 slide run. The counter is the time steps a second.
+// steady Ra 1e5 slide run; and the first on the finest grid, on one thread and on four. The
+// counter is the time steps a second.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -26,6 +27,10 @@ const Run kRuns[] = {
     {"natconv",
      {"--grt", "14084.507", "--dtaug", "0.002", "--tauf", "0.6", "--fields-every", "50"}},
     {"ra1e5", {"--grt", "140845.07", "--dtaug", "0.05", "--tauf", "1"}},
+    // The finest compute grid, where threads may share the steps.
+    {"natconv_257",
+     {"--grt", "14084.507", "--compute-grid", "257", "257", "--dtaug", "0.0005", "--tauf",
+      "0.002"}},
 };
 
 void BM_SolverRun(benchmark::State& state) {
@@ -62,6 +67,8 @@ void BM_SolverRun(benchmark::State& state) {
 }
 BENCHMARK(BM_SolverRun)
     ->ArgsProduct({{0, 1}, {1}})
+    ->Args({2, 1})
+    ->Args({2, 4})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
