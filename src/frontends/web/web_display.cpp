@@ -46,8 +46,8 @@ void toRgba(const Picture& picture, std::vector<std::uint8_t>& rgba) {
   }
 }
 
-WebDisplay::WebDisplay(WebPage& page, WebSettings settings)
-    : page_(page), core_(std::move(settings.programName), settings.demonstration) {
+WebDisplay::WebDisplay(WebPage& page, const WebSettings& settings)
+    : page_(page), core_(settings.programName, settings.demonstration) {
   updateTitle();
 }
 

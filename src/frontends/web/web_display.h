@@ -38,7 +38,7 @@ struct WebSettings {
 
 class WebDisplay : public dos::MachineObserver, public dos::Host {
  public:
-  WebDisplay(WebPage& page, WebSettings settings);
+  WebDisplay(WebPage& page, const WebSettings& settings);
 
   // The machine to show; the display is its host from the start, so it is attached once the
   // machine is built (and added as its observer by the caller).
