@@ -8,7 +8,8 @@
 // program waits for the keyboard again: a character, or a KeyboardEvent key name (ArrowDown,
 // Enter, Escape, F1, F9, F12, ...). "tap:KEY" taps the on-screen key KEY with a finger
 // instead; "now:KEY" types KEY at once, whatever the program waits for; "file:PATH" gives
-// the file PATH to the page's "Open files…" input; "again" presses "Play again" after the end. Then the page is left until it waits for
+// the file PATH to the page's "Open files…" input, "drop:PATH" drops it on the page; "again"
+// presses "Play again" after the end. Then the page is left until it waits for
 // the keyboard with nothing to do, or the program ends, or its loading failed. --block keeps
 // the browser from loading the URLs that match; --from-disk opens the page as a file (file://)
 // rather than from the site's server; --phone makes the page a phone's (390 x 844,
@@ -194,6 +195,15 @@ async function main() {
       await call('DOM.setFileInputFiles', { nodeId, files: [path.resolve(file)] });
       await waitFor((t) => t.filesGiven > before);
     };
+    // Files dragged from the desktop and dropped on the middle of the page.
+    const dropFile = async (file) => {
+      const before = (await status()).filesGiven;
+      const data = { items: [], files: [path.resolve(file)], dragOperationsMask: 1 };
+      for (const type of ['dragEnter', 'dragOver', 'drop']) {
+        await call('Input.dispatchDragEvent', { type, x: 400, y: 300, data });
+      }
+      await waitFor((t) => t.filesGiven > before);
+    };
     let s = await waitFor((t) => t.waits > 0);
     let seen = 0;  // the waits that a key has already answered
     for (const key of keys) {
@@ -209,6 +219,10 @@ async function main() {
       if (s.ended) fail('the program ended before the key ' + key);
       if (key.startsWith('file:')) {
         await giveFile(key.slice(5));
+        continue;
+      }
+      if (key.startsWith('drop:')) {
+        await dropFile(key.slice(5));
         continue;
       }
       if (key.startsWith('now:')) {
@@ -258,6 +272,7 @@ async function main() {
         failed: suitePage.failed, saved: suitePage.saved,
         status: document.getElementById('status').textContent,
         files: Array.from(document.querySelectorAll('#files li'), (li) => li.textContent),
+        markupInFiles: document.querySelectorAll('#files li *').length,
         saveDisabled: document.getElementById('save').disabled,
         againShown: !document.getElementById('again').hidden,
         keysShown: document.getElementById('keys').getBoundingClientRect().height > 0,

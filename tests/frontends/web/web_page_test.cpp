@@ -313,30 +313,20 @@ TEST_F(WebPageTest, F9TakesTheKeyboardAndAGivenFileIsChosenAndDrawnAsNatively) {
   ASSERT_EQ(std::system(solve.c_str()), 0) << solve;
   std::ofstream(own / "HUGE.RES").close();
   fs::resize_file(own / "HUGE.RES", std::uintmax_t{300} << 20);
+  const fs::path tagged = own / "<b onclick=x>B.RES";
+  std::ofstream(tagged) << "T=0\n";
 
   // The chooser (the menu's bar stands on it), the file four cells on, the graphs entry, its
   // header, the curve of the stream function's minimum marked a, and Enter up to the graph.
-  const std::vector<std::string> keys = {"now:F9",
-                                         "file:" + (own / "HUGE.RES").string(),
-                                         "file:" + (own / "MYRUN.RES").string(),
-                                         "Enter",
-                                         "ArrowRight",
-                                         "ArrowRight",
-                                         "ArrowRight",
-                                         "ArrowRight",
-                                         "Enter",
-                                         "ArrowUp",
-                                         "Enter",
-                                         "Enter",
-                                         "ArrowRight",
-                                         "a",
-                                         "Enter",
-                                         "Enter",
-                                         "Enter",
-                                         "Enter",
-                                         "Enter",
-                                         "Enter",
-                                         "Enter"};
+  // Then the name that would be markup, dropped on the page.
+  // clang-format off
+  const std::vector<std::string> keys = {
+      "now:F9", "file:" + (own / "HUGE.RES").string(), "file:" + (own / "MYRUN.RES").string(),
+      "Enter", "ArrowRight", "ArrowRight", "ArrowRight", "ArrowRight", "Enter",
+      "ArrowUp", "Enter", "Enter", "ArrowRight", "a",
+      "Enter", "Enter", "Enter", "Enter", "Enter", "Enter", "Enter",
+      "drop:" + tagged.string()};
+  // clang-format on
   const std::string bytes = std::string("\r\0M\0M\0M\0M\r\0H\r\r\0Ma\r\r\r\r\r\r\r", 24);
   // Natively: kestrel's files with the user's, and a key script that hands over at once.
   const fs::path folder = kestrelFolder();
@@ -357,6 +347,9 @@ TEST_F(WebPageTest, F9TakesTheKeyboardAndAGivenFileIsChosenAndDrawnAsNatively) {
       << result;
   EXPECT_NE(result.find("MYRUN.RES (3477 bytes) is in the working folder"), std::string::npos)
       << result;
+  EXPECT_NE(result.find("<b onclick=x>B.RES (4 bytes) is in the working folder"), std::string::npos)
+      << result;
+  EXPECT_NE(result.find("\"markupInFiles\":0"), std::string::npos) << result;
 }
 
 TEST_F(WebPageTest, KeysTypedInTheViewerPageChooseTopicsAndSlidesAsOnThePc) {
