@@ -192,6 +192,7 @@ bool TerminalDisplay::drawPicture(std::string& out, const TerminalLayout& layout
   const PictureArea area = fitPicture(layout.columns, 2 * layout.rows, halfCellAspect);
   const int rows = area.height / 2;
   std::vector<BlockCell> cells = blockCells(picture, area.width, rows, glyphsFor(pictures_));
+  drawTexts(cells, area.width, rows, picture, graphics.visibleTexts());
   const bool compare = shownBlocks_.size() == cells.size();
   for (int row = 0; row < rows; ++row) {
     const auto first = static_cast<std::ptrdiff_t>(row) * area.width;

@@ -315,4 +315,46 @@ std::string renderHalfBlockRow(const HalfBlock* cells, int count, int row, int c
   return renderBlockRow(blocks.data(), count, row, column);
 }
 
+void drawTexts(std::vector<BlockCell>& cells, int columns, int rows, const IndexedPicture& picture,
+               const std::vector<dos::Graphics::Text>& texts) {
+  if (columns <= 0 || rows <= 0 || picture.width <= 0 || picture.height <= 0) return;
+  const auto blank = [](char c) { return c == ' ' || c == '\0' || c == '\xff'; };
+  for (const dos::Graphics::Text& text : texts) {
+    // The blanks around a text (numbers in fields) would cover their neighbours' digits.
+    const std::string& bytes = text.bytes;
+    std::size_t from = 0, to = bytes.size();
+    while (from < to && blank(bytes[from])) ++from;
+    while (to > from && blank(bytes[to - 1])) --to;
+    if (from == to) continue;
+    const int length = static_cast<int>(to - from);
+    const int height = 8 * text.size;
+    const int x = text.x + static_cast<int>(from) * height;
+    const int left = std::clamp(x, 0, picture.width - 1);
+    const int right = std::clamp(x + length * height, 1, picture.width);
+    const int top = std::clamp(text.y, 0, picture.height - 1);
+    const int bottom = std::clamp(text.y + height, 1, picture.height);
+    // The colour a person sees the text in, and the one most of the rest of its box has.
+    const int ink = text.color == 0 ? picture.background : text.color;
+    std::array<int, 16> counts{};
+    for (int py = top; py < bottom; ++py)
+      for (int px = left; px < right; ++px) ++counts[picture.at(px, py) & 15];
+    counts[static_cast<std::size_t>(ink)] = 0;
+    int paper = picture.background;
+    for (int c = 0; c < 16; ++c)
+      if (counts[static_cast<std::size_t>(c)] > counts[static_cast<std::size_t>(paper)]) paper = c;
+    if (paper == ink) continue;  // a text written in the colour around it, to wipe one out
+    const int row = std::clamp((text.y + height / 2) * rows / picture.height, 0, rows - 1);
+    const double middle = (x + length * height / 2.0) * columns / picture.width;
+    const int first = std::clamp(static_cast<int>(std::lround(middle - length / 2.0)), 0,
+                                 std::max(columns - length, 0));
+    for (int i = 0; i < length && first + i < columns; ++i) {
+      BlockCell& cell = cells[static_cast<std::size_t>(row * columns + first + i)];
+      cell.glyph =
+          dos::glyphOf(static_cast<std::uint8_t>(bytes[from + static_cast<std::size_t>(i)]));
+      cell.front = dos::kPaletteRgb[ink];
+      cell.back = dos::kPaletteRgb[paper];
+    }
+  }
+}
+
 }  // namespace frontends

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics.h"
+
 namespace dos {
 class Graphics;
 }
@@ -68,6 +70,13 @@ struct BlockCell {
 // pieces best.
 std::vector<BlockCell> blockCells(const IndexedPicture& picture, int columns, int rows,
                                   CellGlyphs glyphs);
+
+// The texts written on the graphics screen (Graphics::visibleTexts) drawn over the cells of
+// the picture as characters, so they read however coarse the cells: each in its colour on the
+// colour around it, on the row of its middle, centred on its place (a text longer than the
+// cells it covers reaches past them).
+void drawTexts(std::vector<BlockCell>& cells, int columns, int rows, const IndexedPicture& picture,
+               const std::vector<dos::Graphics::Text>& texts);
 
 // The same as half cells: the upper and lower piece of each cell.
 std::vector<HalfBlock> halfBlocks(const IndexedPicture& picture, int columns, int rows);

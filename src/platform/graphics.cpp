@@ -52,6 +52,7 @@ void Graphics::InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_v
   bkColor_ = 0;
   posX_ = posY_ = 0;
   size_ = 1;
+  texts_.clear();
   ++version_;
 }
 
@@ -131,10 +132,48 @@ void Graphics::drawChar(int x, int y, std::uint8_t ch) {
 
 void Graphics::OutTextXY(int x, int y, std::string_view text) {
   if (!active_) return;
+  const int startX = x;
   for (char c : text) {
     drawChar(x, y, static_cast<std::uint8_t>(c));
     x += 8 * size_;
   }
+  if (text.empty()) return;
+  // A text written again at its place (a count going up) replaces the one there; the oldest
+  // go once there are very many, which a screen cannot show anyway.
+  constexpr std::size_t kMostTexts = 2048;
+  std::erase_if(texts_,
+                [&](const Text& t) { return t.x == startX && t.y == y && t.size == size_; });
+  if (texts_.size() >= kMostTexts) texts_.erase(texts_.begin());
+  texts_.push_back({startX, y, size_, color_, std::string(text)});
+}
+
+std::pair<int, int> Graphics::standingPixels(const Text& text) const {
+  int standing = 0, set = 0;
+  for (std::size_t i = 0; i < text.bytes.size(); ++i) {
+    const int left = text.x + static_cast<int>(i) * 8 * text.size;
+    const auto ch = static_cast<std::uint8_t>(text.bytes[i]);
+    for (int row = 0; row < 8; ++row)
+      for (int col = 0; col < 8; ++col) {
+        if (!(kFont8x8[ch][row] & (0x80 >> col))) continue;
+        // One pixel of each square of a larger size tells.
+        const int x = left + col * text.size, y = text.y + row * text.size;
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) continue;
+        ++set;
+        standing += pixels_[static_cast<std::size_t>(y) * width_ + x] == text.color;
+      }
+  }
+  return {standing, set};
+}
+
+std::vector<Graphics::Text> Graphics::visibleTexts() const {
+  std::vector<Text> visible;
+  if (!active_) return visible;
+  for (const Text& text : texts_) {
+    const auto [standing, set] = standingPixels(text);
+    // A text partly drawn over still reads; one mostly gone does not.
+    if (set > 0 && standing * 4 >= set * 3) visible.push_back(text);
+  }
+  return visible;
 }
 
 void Graphics::OutText(std::string_view text) {

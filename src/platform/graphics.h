@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/color.h"
@@ -78,8 +79,21 @@ class Graphics {
   // Bumped on every change, so a frontend can tell whether to redraw.
   std::uint64_t version() const { return version_; }
 
+  // A text written with OutText or OutTextXY: top-left, size, colour and code page 866 bytes.
+  struct Text {
+    int x = 0, y = 0, size = 1, color = 0;
+    std::string bytes;
+    bool operator==(const Text&) const = default;
+  };
+  // The texts written since InitGraph whose pixels still stand as they were written (not
+  // drawn over since), in the order written: a display whose cells are coarser than the 8 x 8
+  // font shows them as characters.
+  std::vector<Text> visibleTexts() const;
+
  private:
   void drawChar(int x, int y, std::uint8_t ch);
+  // How many of the text's pixels show its colour, of how many it set.
+  std::pair<int, int> standingPixels(const Text& text) const;
 
   bool hardwarePresent_;
   bool active_ = false;
@@ -91,6 +105,7 @@ class Graphics {
   int posX_ = 0, posY_ = 0;
   int size_ = 1;
   std::uint64_t version_ = 0;
+  std::vector<Text> texts_;
 };
 
 }  // namespace dos

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frontends/terminal_sixel.h"
+#include "platform/code_page_866.h"
 #include "platform/graphics.h"
 
 namespace {
@@ -134,6 +135,58 @@ TEST(TerminalPicture, QuadrantsAndSextantsTakeTheGlyphThatFitsThePieces) {
   const BlockCell row[2] = {{green, white, U'▌'}, {0x123456, white, U' '}};
   EXPECT_EQ(frontends::renderBlockRow(row, 2, 2, 1),
             "\x1b[2;1H\x1b[38;2;0;170;0;48;2;255;255;255m▌ ");
+}
+
+// The row of cells as text, from a column on.
+std::string rowText(const std::vector<frontends::BlockCell>& cells, int columns, int row, int from,
+                    int count) {
+  std::string text;
+  for (int i = from; i < from + count; ++i)
+    dos::appendUtf8(text, cells[static_cast<std::size_t>(row * columns + i)].glyph);
+  return text;
+}
+
+TEST(TerminalPicture, TextsOfTheGraphicsScreenStandAsCharactersAtTheirPlace) {
+  dos::Graphics g;
+  std::int16_t driver = 0, mode = 0;
+  g.InitGraph(driver, mode, "");
+  g.SetColor(7);
+  for (int y = 200; y < 260; ++y) g.Line(0, y, 639, y);  // a grey band
+  g.SetColor(15);
+  g.OutTextXY(560, 96, "   0.9000");  // a label right of a plot, in its field
+  g.OutTextXY(8, 216, "Press any key");
+  g.SetColor(14);
+  g.OutTextXY(8, 452, "count 1");
+  g.OutTextXY(8, 452, "count 2");  // written again at its place: only the last stands
+  g.OutTextXY(300, 300, "gone");
+  g.SetColor(1);
+  for (int y = 298; y < 310; ++y) g.Line(290, y, 400, y);  // drawn over
+  g.SetColor(0);
+  g.OutTextXY(400, 20, "wiped");  // in the background colour, on it
+  const std::vector<dos::Graphics::Text> texts = g.visibleTexts();
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts[2].bytes, "count 2");
+
+  const IndexedPicture shown = frontends::pictureOf(g);
+  std::vector<frontends::BlockCell> cells =
+      frontends::blockCells(shown, 69, 26, frontends::CellGlyphs::Quadrants);
+  frontends::drawTexts(cells, 69, 26, shown, texts);
+  // The label's digits centred on where they are drawn (x 584..631 of 640: cells 63..68), on
+  // the row of their middle (y 100 of 480: row 5), white on black.
+  EXPECT_EQ(rowText(cells, 69, 5, 63, 6), "0.9000");
+  const frontends::BlockCell& digit = cells[5 * 69 + 63];
+  EXPECT_EQ(digit.front, dos::kPaletteRgb[15]);
+  EXPECT_EQ(digit.back, dos::kPaletteRgb[0]);
+  // On the grey band: white on grey.
+  EXPECT_EQ(rowText(cells, 69, 11, 0, 14), "Press any key ");
+  EXPECT_EQ(cells[11 * 69].back, dos::kPaletteRgb[7]);
+  EXPECT_EQ(rowText(cells, 69, 24, 0, 8), "count 2 ");
+  for (int row = 0; row < 26; ++row)
+    for (int column = 0; column < 69; ++column) {
+      const char32_t glyph = cells[static_cast<std::size_t>(row * 69 + column)].glyph;
+      EXPECT_NE(glyph, U'g') << "the text drawn over shows at " << column << "," << row;
+      EXPECT_NE(glyph, U'w') << "the wiped text shows at " << column << "," << row;
+    }
 }
 
 TEST(TerminalPicture, FitKeepsFourToThree) {

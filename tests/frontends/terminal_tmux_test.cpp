@@ -18,6 +18,7 @@
 #include "../../tools/make_result_file/result_file_generator.h"
 #include "frontends/launch_helpers.h"
 #include "frontends/terminal_picture.h"
+#include "graphs/result_fixtures.h"
 #include "platform/graphics.h"
 #include "support/files.h"
 #include "support/pictures.h"
@@ -60,10 +61,10 @@ class Tmux {
       : base_("tmux -f /dev/null -S " + quoted((folder / "tmux.sock").string())) {}
   ~Tmux() { shell(base_ + " kill-server >/dev/null 2>&1"); }
 
-  bool start(const fs::path& folder, const std::string& command) {
+  bool start(const fs::path& folder, const std::string& command, int columns = 80, int rows = 26) {
     int status = 0;
-    shell(base_ + " new-session -d -x 80 -y 26 -c " + quoted(folder.string()) + " " +
-              quoted(command) + " 2>&1",
+    shell(base_ + " new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+              " -c " + quoted(folder.string()) + " " + quoted(command) + " 2>&1",
           &status);
     return status == 0;
   }
@@ -143,6 +144,7 @@ struct PaneCell {
   int column;  // 1-based
   frontends::HalfBlock colours;
   bool halfBlock;
+  std::string glyph;  // UTF-8
 };
 
 std::vector<std::vector<PaneCell>> paneCells(const std::string& pane) {
@@ -174,9 +176,10 @@ std::vector<std::vector<PaneCell>> paneCells(const std::string& pane) {
         continue;
       }
       ++column;
-      cells.push_back({column, {front, back}, line.compare(i, 3, "▀") == 0});
       const auto b = static_cast<unsigned char>(line[i]);
-      i += b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+      const std::size_t size = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+      cells.push_back({column, {front, back}, line.compare(i, 3, "▀") == 0, line.substr(i, size)});
+      i += size;
     }
     rows.push_back(std::move(cells));
   }
@@ -286,18 +289,21 @@ TEST(TerminalInTmux, PictureAsHalfBlocksThenTheTextScreenAgain) {
   const std::string menu = firstRows(headless.text(1), 25);
   ASSERT_EQ(tmux.waitFor(menu), menu);
 
-  // 80 x 26 cells, half cells taken as square: 69 x 52 half cells, from column 6.
+  // 80 x 26 cells, half cells taken as square: 69 x 52 half cells, from column 6; the
+  // caption's text as characters over them.
   const std::vector<frontends::HalfBlock> wanted = frontends::halfBlocks(picture, 69, 26);
   tmux.sendKeys("Enter");
   std::vector<std::vector<PaneCell>> got;
+  std::string texts;
   for (int i = 0; i < 150; ++i) {
     got.clear();
+    texts.clear();
     for (const auto& row : paneCells(tmux.capture(true))) {
       got.emplace_back();
       for (const PaneCell& cell : row)
-        if (cell.halfBlock) got.back().push_back(cell);
+        if (cell.column >= 6 && cell.column < 6 + 69) got.back().push_back(cell);
     }
-    if (got.size() >= 26 && got[25].size() == 69) break;
+    if (got.size() >= 26 && got[25].size() == 69 && got[25].back().halfBlock) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   ASSERT_GE(got.size(), 26u);
@@ -308,6 +314,10 @@ TEST(TerminalInTmux, PictureAsHalfBlocksThenTheTextScreenAgain) {
       const PaneCell& cell = got[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
       const frontends::HalfBlock& expected = wanted[static_cast<std::size_t>(row * 69 + column)];
       EXPECT_EQ(cell.column, 6 + column);
+      if (!cell.halfBlock) {
+        texts += cell.glyph;
+        continue;
+      }
       if (!(cell.colours == expected) && ++wrong <= 5)
         ADD_FAILURE() << "cell " << cell.column << "," << row + 1 << ": " << std::hex
                       << cell.colours.upper << "/" << cell.colours.lower << " not "
@@ -315,6 +325,7 @@ TEST(TerminalInTmux, PictureAsHalfBlocksThenTheTextScreenAgain) {
     }
   }
   EXPECT_EQ(wrong, 0);
+  EXPECT_NE(texts.find("TOPIC 1"), std::string::npos) << texts;
   // The slide's middle line (screen row 33), one pixel thin in a half cell nine pixels tall,
   // stays nearer its ink (light red) than its paper (white).
   const auto distance = [](std::uint32_t a, std::uint32_t b) {
@@ -574,6 +585,39 @@ TEST(TerminalInTmux, TheTableBuildIsSeenCounting) {
   // A count on the way was shown before the last.
   EXPECT_GT(least, 0u);
   EXPECT_LT(least, kRecords);
+}
+
+TEST(TerminalInTmux, TheGraphsLabelsReadAsTextOverItsBlocks) {
+  if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal is not tested for real";
+  using namespace graphs_fixtures;
+  testing_support::TempFolder folder;
+  // Three records at times 0, 1, 2; P+ rises 0.1, 0.5, 0.9.
+  std::string records = headerLines1to6() + boundaryLine();
+  for (int i = 0; i < 3; ++i)
+    records += recordStart(i) + summary('1', 0.1 + 0.4 * i, 0, 0) + "end of record\r\n";
+  folder.write("B1.DAT", records);
+  // The chooser (". .. B1.DAT protokol.dem": two to the right), the graph entry, Enter at the
+  // header, P+ marked at the selection, the build, the three range proposals and the
+  // go-ahead; then the graph stands until the caption.
+  folder.write("protokol.dem",
+               "0 #13\r\n0 #0\r\n0 #77\r\n0 #0\r\n0 #77\r\n0 #13\r\n0 #0\r\n0 #72\r\n"
+               "0 #13\r\n0 #13\r\n0 a\r\n0 #13\r\n0 #13\r\n0 #13\r\n0 #13\r\n0 #13\r\n"
+               "0 #13\r\n60000 H\r\n");
+  Tmux tmux(folder.path());
+  ASSERT_TRUE(tmux.start(
+      folder.path(),
+      "env SUITE_TERMINAL_PICTURES=quadrants " + quoted(KESTREL_PROGRAM) + " --display=terminal",
+      160, 50));
+  // The labels right of the plot (1.0000 at the top down to 0.1000) and under it (the
+  // abscissa from 0.0000), and the prompt, as text.
+  std::string pane;
+  for (int i = 0; i < 150; ++i) {
+    pane = tmux.capture();
+    if (pane.find("Press any key") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  for (const char* label : {"Press any key", "var B1.DAT", "0.9000", "0.5000", "0.1000", "0.2000"})
+    EXPECT_NE(pane.find(label), std::string::npos) << label << " not in the pane:\n" << pane;
 }
 
 }  // namespace
