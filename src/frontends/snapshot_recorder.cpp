@@ -279,7 +279,8 @@ void SnapshotRecorder::waitBegins(dos::WaitKind kind) {
     if (ok) written.push_back(base + ".attr");
     if (ok && graphics.active()) {
       std::string png;
-      if (!encodePng(graphics.width(), graphics.height(), graphics.visibleRgb(), png)) {
+      if (!encodePalettePng(graphics.width(), graphics.height(), graphics.visibleColors(),
+                            dos::kPaletteRgb, png)) {
         failed(base + ".png", ENOMEM);
         ok = false;
       } else {

@@ -201,11 +201,7 @@ IndexedPicture pictureOf(const dos::Graphics& graphics) {
   p.width = graphics.width();
   p.height = graphics.height();
   p.background = graphics.GetBkColor() & 15;
-  p.colors.resize(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height));
-  std::size_t i = 0;
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x)
-      p.colors[i++] = static_cast<std::uint8_t>(graphics.visibleColor(x, y) & 15);
+  p.colors = graphics.visibleColors();
   return p;
 }
 

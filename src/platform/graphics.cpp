@@ -190,16 +190,25 @@ int Graphics::visibleColor(int x, int y) const {
   return c == 0 ? bkColor_ : c;
 }
 
+std::vector<std::uint8_t> Graphics::visibleColors() const {
+  const auto background = static_cast<std::uint8_t>(bkColor_);
+  std::vector<std::uint8_t> colors(static_cast<std::size_t>(width_) * height_, background);
+  if (active_)
+    for (std::size_t i = 0; i < colors.size(); ++i)
+      if (pixels_[i] != 0) colors[i] = pixels_[i];
+  return colors;
+}
+
 std::vector<std::uint8_t> Graphics::visibleRgb() const {
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width_) * height_ * 3);
+  const std::vector<std::uint8_t> colors = visibleColors();
+  std::vector<std::uint8_t> rgb(colors.size() * 3);
   std::size_t i = 0;
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) {
-      const std::uint32_t c = kPaletteRgb[visibleColor(x, y)];
-      rgb[i++] = static_cast<std::uint8_t>(c >> 16);
-      rgb[i++] = static_cast<std::uint8_t>(c >> 8);
-      rgb[i++] = static_cast<std::uint8_t>(c);
-    }
+  for (const std::uint8_t color : colors) {
+    const std::uint32_t c = kPaletteRgb[color];
+    rgb[i++] = static_cast<std::uint8_t>(c >> 16);
+    rgb[i++] = static_cast<std::uint8_t>(c >> 8);
+    rgb[i++] = static_cast<std::uint8_t>(c);
+  }
   return rgb;
 }
 

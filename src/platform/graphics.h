@@ -74,6 +74,9 @@ class Graphics {
   // The framebuffer's colour indices (0-15), width() x height(), row by row; colour 0 shows as
   // GetBkColor().
   const std::vector<std::uint8_t>& colorIndices() const { return pixels_; }
+  // The colours a person sees (0-15), width() x height(), row by row: the framebuffer with
+  // colour 0 as GetBkColor().
+  std::vector<std::uint8_t> visibleColors() const;
   // The picture as a person sees it, 8-bit RGB, row by row.
   std::vector<std::uint8_t> visibleRgb() const;
   // Bumped on every change, so a frontend can tell whether to redraw.

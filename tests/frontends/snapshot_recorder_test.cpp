@@ -9,6 +9,7 @@
 
 #include "frontends/launch_helpers.h"
 #include "platform/code_page_866.h"
+#include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/run_time_stop.h"
 #include "support/files.h"
@@ -84,6 +85,7 @@ TEST_F(SnapshotRun, PngOnlyWhileGraphicsIsShown) {
               std::int16_t driver = 0, mode = 0;
               m.graphics.InitGraph(driver, mode, "");
               m.graphics.PutPixel(10, 20, 4);
+              for (int c = 0; c < 16; ++c) m.graphics.PutPixel(100 + c, 7, c);
               m.graphics.SetBkColor(1);
               m.waitBegins(dos::WaitKind::Pause);  // 2: graphics
               m.graphics.CloseGraph();
@@ -98,6 +100,14 @@ TEST_F(SnapshotRun, PngOnlyWhileGraphicsIsShown) {
   ASSERT_EQ(p->height, 480);
   EXPECT_EQ(p->at(10, 20), 0xAA0000u);
   EXPECT_EQ(p->at(0, 0), 0x0000AAu);  // undrawn: the background colour
+  // Every colour as a person sees it, at even and odd columns (two pixels share a byte of the
+  // file, which keeps the 16 colours as a palette of 4-bit numbers).
+  for (int c = 0; c < 16; ++c)
+    EXPECT_EQ(p->at(100 + c, 7), dos::kPaletteRgb[c == 0 ? 1 : c]) << "colour " << c;
+  const std::string png = file("00002.png");
+  ASSERT_GT(png.size(), 26u);
+  EXPECT_EQ(png[24], 4);  // bit depth
+  EXPECT_EQ(png[25], 3);  // palette colours
   const auto lines = events();
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_NE(lines[1].find(R"("mode": "graphics")"), std::string::npos);

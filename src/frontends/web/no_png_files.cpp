@@ -13,4 +13,9 @@ bool writePng(const std::string&, int, int, const std::vector<std::uint8_t>&) {
   return false;
 }
 
+bool encodePalettePng(int, int, const std::vector<std::uint8_t>&,
+                      std::span<const std::uint32_t, 16>, std::string&) {
+  return false;
+}
+
 }  // namespace frontends
