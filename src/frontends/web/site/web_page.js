@@ -394,8 +394,14 @@ function startProgram(program, dataPackage) {
     item.textContent = text;  // names are text, never markup
     fileList.appendChild(item);
   };
-  const giveFiles = async (files) => {
-    for (const file of Array.from(files)) {
+  let programLoaded = null;
+  const folderReady = new Promise((resolve) => {
+    programLoaded = resolve;
+  });
+  const giveFiles = async (given) => {
+    const files = Array.from(given);  // the input's list is emptied after the change
+    await folderReady;  // files given while the program loads wait for its folder
+    for (const file of files) {
       const name = file.name;
       if (!acceptableName(name)) {
         fileLine('"' + name + '" is no plain file name; not copied.', 'refused');
@@ -510,6 +516,7 @@ function startProgram(program, dataPackage) {
         };
         readOnly('/demo');
         state.ready = true;
+        programLoaded();
         relayout();
         run();
       },
