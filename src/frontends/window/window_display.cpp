@@ -14,6 +14,7 @@
 #include "frontends/display_core.h"
 #include "frontends/picture_layout.h"
 #include "frontends/screen_picture.h"
+#include "frontends/text_cursor.h"
 #include "frontends/window/key_mapping.h"
 #include "frontends/window/screen_file.h"
 #include "frontends/window/square_wave.h"
@@ -135,6 +136,12 @@ struct WindowDisplay::Impl {
   // Shows the machine if it changed (or the window needs repainting); with paced, only when a
   // frame interval has passed since the last present.
   void present(bool paced);
+  // The text cursor as it should stand now (lit or not), and whether the window shows it so.
+  std::optional<TextCursor> cursorNow(bool& lit) const;
+  bool cursorStale() const;
+  // Milliseconds until the cursor next turns on or off; a second when there is none.
+  int msUntilBlink() const;
+  void drawCursor(const PictureLayout& layout);
   // The machine shown, once attached.
   dos::Machine* machine() const { return core.machine(); }
 
@@ -169,6 +176,10 @@ struct WindowDisplay::Impl {
   int shownTextureHeight = 0;
   bool repaint = true;
   Picture source, stretched;
+  // The text cursor blinks from the attach on; the one drawn last, and whether it was lit.
+  Clock::time_point cursorEpoch;
+  std::optional<TextCursor> drawnCursor;
+  bool drawnLit = false;
 };
 
 WindowDisplay::Impl::~Impl() {
@@ -376,7 +387,7 @@ void WindowDisplay::Impl::pump() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle(event);
   updateTitle();
-  if (repaint) present(false);
+  if (repaint || cursorStale()) present(false);
 }
 
 void WindowDisplay::Impl::toggleFullScreen() {
@@ -468,7 +479,7 @@ void WindowDisplay::Impl::present(bool paced) {
   const int scale = std::max(layout.scale, 1);
   const int height = graphics ? machine()->graphics.height() : kFrameHeight * scale;
   const bool changed = core.contentChanged() || height != shownTextureHeight;
-  if (!changed && !repaint) return;
+  if (!changed && !repaint && !cursorStale()) return;
 
   if (changed) {
     updateTexture(graphics, height);
@@ -499,6 +510,7 @@ void WindowDisplay::Impl::present(bool paced) {
                                                                            : SDL_ScaleModeLinear);
     SDL_RenderCopy(renderer, texture, nullptr, &rect);
   }
+  drawCursor(layout);
   SDL_RenderPresent(renderer);
   if (changed) {
     core.shown();
@@ -506,6 +518,46 @@ void WindowDisplay::Impl::present(bool paced) {
     core.pacer().shown();
   }
   repaint = false;
+}
+
+std::optional<TextCursor> WindowDisplay::Impl::cursorNow(bool& lit) const {
+  lit = cursorLit(Clock::now() - cursorEpoch);
+  // As on the web page, the cursor goes with the program: the last screen stands without it.
+  return machine() && !core.ended() ? textCursor(*machine()) : std::nullopt;
+}
+
+bool WindowDisplay::Impl::cursorStale() const {
+  bool lit = false;
+  const std::optional<TextCursor> cursor = cursorNow(lit);
+  return cursor != drawnCursor || (cursor && lit != drawnLit);
+}
+
+int WindowDisplay::Impl::msUntilBlink() const {
+  if (!machine() || machine()->graphics.active()) return 1000;
+  const auto since = Clock::now() - cursorEpoch;
+  const auto flip = (since / kCursorBlinkHalf + 1) * kCursorBlinkHalf;
+  return static_cast<int>(
+      std::max<long long>(std::chrono::ceil<std::chrono::milliseconds>(flip - since).count(), 1));
+}
+
+void WindowDisplay::Impl::drawCursor(const PictureLayout& layout) {
+  bool lit = false;
+  drawnCursor = cursorNow(lit);
+  drawnLit = lit;
+  if (!drawnCursor || !lit) return;
+  // Its scan lines of the 640 x 400 text screen, as the picture shows them.
+  const int top =
+      ((drawnCursor->row - 1) * 16 + kCursorFirstLine) * layout.height / kTextPictureHeight;
+  const int bottom = (((drawnCursor->row - 1) * 16 + kCursorLastLine + 1) * layout.height +
+                      kTextPictureHeight - 1) /
+                     kTextPictureHeight;
+  const int left = (drawnCursor->column - 1) * 8 * layout.width / kTextPictureWidth;
+  const int right = drawnCursor->column * 8 * layout.width / kTextPictureWidth;
+  const SDL_Rect rect{layout.x + left, layout.y + top, right - left, std::max(bottom - top, 1)};
+  SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(drawnCursor->rgb >> 16),
+                         static_cast<Uint8>(drawnCursor->rgb >> 8),
+                         static_cast<Uint8>(drawnCursor->rgb), 255);
+  SDL_RenderFillRect(renderer, &rect);
 }
 
 WindowDisplay::WindowDisplay(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -559,6 +611,8 @@ void WindowDisplay::toneSounded(int hz, std::int64_t, std::int64_t lengthMs) {
 
 void WindowDisplay::programEnds(int) {
   if (impl_->audio) SDL_PauseAudioDevice(impl_->audio, 1);
+  impl_->core.end();
+  impl_->present(false);
 }
 
 std::optional<std::uint8_t> WindowDisplay::nextKey() {
@@ -572,6 +626,7 @@ std::optional<std::uint8_t> WindowDisplay::nextKey() {
     int timeout = 1000;
     if (impl_->core.contentChanged()) timeout = impl_->core.pacer().msUntilNext();
     if (!impl_->notice.empty()) timeout = std::min(timeout, msUntil(impl_->noticeUntil));
+    timeout = std::min(timeout, impl_->msUntilBlink());
     timeout = std::max(timeout, 1);
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout)) impl_->handle(event);
@@ -611,8 +666,9 @@ void WindowDisplay::Impl::sleep(int ms, bool untilTakeOver) {
     const auto now = Clock::now();
     if (now >= end) return;
     Clock::time_point wake = end;
-    // A change not yet shown is shown when its frame comes.
+    // A change not yet shown is shown when its frame comes, the cursor when it blinks.
     if (core.contentChanged()) wake = std::min(wake, core.pacer().next());
+    wake = std::min(wake, now + std::chrono::milliseconds(msUntilBlink()));
     const int timeout =
         static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count());
     if (timeout >= 1) {
@@ -657,6 +713,7 @@ bool WindowDisplay::fullScreen() const {
 
 void WindowDisplay::attach(dos::Machine& machine) {
   impl_->core.attach(machine);
+  impl_->cursorEpoch = Clock::now();
   machine.addObserver(this);
   impl_->present(false);
 }

@@ -3,7 +3,8 @@
 //
 // The text screen is drawn from the cells with the 8 x 16 font (640 x 400), the graphics
 // screen from the framebuffer (640 x 480); both fill the 4:3 frame of a monitor, scaled with
-// crisp pixels as frontends/picture_layout.h says (F10 switches). Alt+Enter or F11 toggle
+// crisp pixels as frontends/picture_layout.h says (F10 switches); the text cursor blinks over
+// the text screen as text_cursor.h says, until the program ends. Alt+Enter or F11 toggle
 // full screen, F12 or PrtSc save the screen as a PNG in the current folder (or the one the
 // settings name). The picture is presented at waits and during delays at most about 60 times a
 // second, never per write. Closing the window ends the program at once. The sound device is

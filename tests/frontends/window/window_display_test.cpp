@@ -165,6 +165,52 @@ TEST_F(WindowDisplayTest, F10SwitchesBetweenTheScalings) {
   EXPECT_FALSE(run.window->keyReady());  // F10 is no key for the program
 }
 
+TEST_F(WindowDisplayTest, TheTextCursorBlinksWhereTheProgramPlacedIt) {
+  WindowRun run("window_test_cursor");
+  ASSERT_TRUE(run.window);
+  dos::Console& c = run.machine.console;
+  c.setBackground(dos::Blue);
+  c.clearWindow();
+  c.moveCursor(10, 5);
+  c.write("ab");  // the cursor after them, on column 12
+  run.machine.waitBegins(dos::WaitKind::Keyboard);
+  const std::uint32_t ink = dos::kPaletteRgb[c.cell(12, 5).color & 15];
+  const std::uint32_t blue = dos::kPaletteRgb[dos::Blue];
+  ASSERT_NE(ink, blue);
+  // At 640 x 480 the 16 lines of row 5 are window rows 77 to 95: scan lines 13 and 14 of the
+  // cell at 92 to 94, column 12 at x 88 to 95.
+  int lit = 0, dark = 0;
+  for (int i = 0; i < 40 && (lit < 2 || dark < 2); ++i) {
+    run.window->sleepFor(37);
+    const std::optional<Image> shown = window_testing::captureWindow(run.name);
+    if (!shown || shown->width != 640) continue;
+    const std::uint32_t under = shown->at(91, 93);
+    if (under == ink) {
+      ++lit;
+      EXPECT_EQ(shown->at(88, 94), ink);
+      EXPECT_EQ(shown->at(95, 92), ink);
+    } else {
+      EXPECT_EQ(under, blue);
+      ++dark;
+    }
+    EXPECT_EQ(shown->at(91, 90), blue);  // the cell's scan line 11: never the cursor
+    EXPECT_EQ(shown->at(99, 93), blue);  // the next cell
+    EXPECT_EQ(shown->at(91, 96), blue);  // the row below
+  }
+  EXPECT_GE(lit, 2);
+  EXPECT_GE(dark, 2);
+  // The end takes it away: the last screen stands without it.
+  run.machine.end(0);
+  std::optional<Image> shown;
+  for (int i = 0; i < 20; ++i) {
+    run.window->sleepFor(40);
+    shown = window_testing::captureWindow(run.name);
+    if (shown && shown->width == 640 && shown->at(91, 93) == blue) break;
+  }
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->at(91, 93), blue);
+}
+
 TEST_F(WindowDisplayTest, KeysTypedInTheWindowArriveAsPcKeyCodes) {
   SKIP_WITHOUT_XDOTOOL();
   WindowRun run("window_test_keys");
