@@ -205,26 +205,21 @@ void BM_ReadLimit(benchmark::State& st) {
 }
 BENCHMARK(BM_ReadLimit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-double tableBytes(std::size_t records) {
-  const std::size_t blocks =
-      (records + RecordTable::kBlockRecords - 1) / RecordTable::kBlockRecords;
-  return static_cast<double>(blocks * RecordTable::kBlockRecords * sizeof(TableRecord));
-}
-
 void BM_BuildRecordTable(benchmark::State& st) {
   const BigFile& f = bigFile();
   std::size_t records = 0;
-  double growth = 0;
+  double growth = 0, table = 0;
   for (auto _ : st) {
     HeapPeak peak;
     Session s(static_cast<unsigned>(st.range(0)));
     if (!s.build()) st.SkipWithError("the table could not be built");
     records = s.state.graphs.recordTable.size();
+    table = static_cast<double>(s.state.graphs.recordTable.bytes());
     growth = peak.growth();
   }
   st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * f.bytes));
   st.counters["records"] = static_cast<double>(records);
-  st.counters["table_bytes_per_record"] = records ? tableBytes(records) / records : 0;
+  st.counters["table_bytes_per_record"] = records ? table / records : 0;
   st.counters["peak_growth_bytes_per_record"] = records ? growth / records : 0;
 }
 BENCHMARK(BM_BuildRecordTable)
@@ -242,7 +237,7 @@ void BM_SecondVisit(benchmark::State& st) {
     st.PauseTiming();
     Session s;
     if (!s.build()) st.SkipWithError("the table could not be built");
-    table = tableBytes(s.state.graphs.recordTable.size());
+    table = static_cast<double>(s.state.graphs.recordTable.bytes());
     // The user types on eight rows again; curves 9 and 10 are carried over.
     for (int r = 1; r <= 8; ++r) s.state.graphs.selection.selectionCells[r][0] = blankCell;
     st.ResumeTiming();

@@ -4,7 +4,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
@@ -24,39 +23,10 @@ namespace {
 using Step = WalkState::Step;
 using CarriedValues = std::array<std::vector<double>, curveCount + 1>;
 
-// The table's blocks made on the workers for the records they walked, their pages touched, so
-// that the calling thread only copies into them.
-class BlockMaker {
- public:
-  void walked(std::size_t records) {
-    std::unique_lock lock(lock_);
-    walked_ += records;
-    while (made_ * RecordTable::kBlockRecords < walked_) {
-      ++made_;
-      lock.unlock();
-      // Value-initialised: the zeroes touch every page here rather than on the copying thread.
-      std::unique_ptr<TableRecord[]> block(new (std::nothrow)
-                                               TableRecord[RecordTable::kBlockRecords]());
-      lock.lock();
-      if (block) spare_.push_back(std::move(block));
-    }
-  }
-
-  // On the calling thread: the blocks made so far into the table.
-  void giveTo(RecordTable& table) {
-    const std::lock_guard lock(lock_);
-    for (auto& b : spare_) table.addBlock(std::move(b));
-    spare_.clear();
-  }
-
- private:
-  std::mutex lock_;
-  std::vector<std::unique_ptr<TableRecord[]>> spare_;
-  std::size_t walked_ = 0, made_ = 0;
-};
-
 // Where the records go: into a new table, with the carried-over curves' values by position
-// (from the old table, or from carriedValues when the old one gave its blocks away).
+// (from the old table, or from carriedValues when the old one gave its blocks away). The
+// chunks' record buffers become the table's segments as they are; into blocks the old table
+// gave, they are copied.
 class TableFill {
  public:
   TableFill(const CurveSelection& sel, const RecordTable& old, const CarriedValues* carriedValues)
@@ -67,10 +37,15 @@ class TableFill {
     }
   }
 
-  // Blocks are made on the workers only for a table that has none yet.
-  bool wantsBlocks() const { return carriedValues_ == nullptr; }
-  void walked(std::size_t records) {
-    if (wantsBlocks()) blocks_.walked(records);
+  // On the worker: the buffer's room beyond its records goes, and the ranges of the records
+  // that every walk of the chunk that meets this one shares.
+  static void walked(WalkChunk& main) {
+    main.records.shrinkToFit();
+    main.tailFrom = main.recordAt(main.meetWithin() + 1);
+    if (main.tailFrom >= main.records.size()) return;
+    main.tailRanges.emplace(main.records[main.tailFrom]);
+    for (std::size_t r = main.tailFrom + 1; r < main.records.size(); ++r)
+      main.tailRanges->take(main.records[r]);
   }
 
   std::size_t size() const { return table.size(); }
@@ -81,14 +56,20 @@ class TableFill {
     TableRecord& r = table[table.size() - 1];
     for (int slot = 0; slot <= curveCount; ++slot)
       if (p.headMask & (1u << slot)) r.values[slot] = p.head[slot];
+    table.valuesChanged(table.size() - 1);
   }
 
   // The records from `from` on; the number taken (fewer when no memory can be had).
-  std::size_t take(const WalkChunk& p, std::size_t from) {
+  std::size_t take(WalkChunk& p, std::size_t from) {
     const std::size_t n = p.records.size() - from;
-    blocks_.giveTo(table);
     const std::size_t first = table.size();
-    const std::size_t got = table.appendRecords(p.records.data() + from, n);
+    std::size_t got = 0;
+    if (carriedValues_) {
+      got = table.appendRecords(p.records.data() + from, n);
+    } else {
+      const RecordRanges* ranges = p.tailRanges ? &*p.tailRanges : nullptr;
+      got = table.adopt(std::move(p.records), from, p.lastDescent, ranges, p.tailFrom) ? n : 0;
+    }
     if (anyCarried_) {
       for (int q = 1; q <= curveCount; ++q) {
         if (!carried_[q]) continue;
@@ -96,6 +77,7 @@ class TableFill {
         for (std::size_t i = first; i < first + got && i < known; ++i)
           table[i].values[q] = carriedValues_ ? (*carriedValues_)[q][i] : old_[i].values[q];
       }
+      table.valuesChanged(first);
     }
     return got;
   }
@@ -109,17 +91,16 @@ class TableFill {
   const CarriedValues* carriedValues_;
   bool carried_[curveCount + 1] = {};
   bool anyCarried_ = false;
-  BlockMaker blocks_;
 };
 
 // Where the records go when the body is only checked: counted, with whether their times
 // from the second record on never decrease.
 class RecordCount {
  public:
-  void walked(std::size_t) {}
+  static void walked(WalkChunk&) {}
   std::size_t size() const { return counted_; }
   void applyHead(const WalkChunk&) {}
-  std::size_t take(const WalkChunk& p, std::size_t from) {
+  std::size_t take(WalkChunk& p, std::size_t from) {
     for (std::size_t i = from; i < p.records.size(); ++i) {
       const double time = p.records[i].time;
       if (counted_ >= 2 && time < lastTime_) ordered_ = false;
@@ -186,7 +167,7 @@ class RecordReading {
             const WalkState& from, WalkChunk& out) const {
     walkChunk(begin, end, final, afterCr, from, sel_, out);
   }
-  void walked(const WalkChunk& main) { sink_.walked(main.records.size()); }
+  void walked(WalkChunk& main) const { Sink::walked(main); }
 
   // The chunk's walk (the main walk's rest after it when the two met) into the sink. False
   // at the end of the text or at a failure.
@@ -202,12 +183,12 @@ class RecordReading {
  private:
   bool takePart(const dos::ChunkPart<WalkChunk>& part, WalkState& state) {
     const std::uint64_t shift = part.lineShift();
-    const WalkChunk& first = part.first;
+    WalkChunk& first = part.first;
     sink_.applyHead(first);
     if (!takeRecords(first, 0, shift)) return false;
     if (part.rest && !takeRecords(*part.rest, part.rest->recordAt(first.joinedAt), shift))
       return false;
-    const WalkChunk& last = part.last();
+    const WalkChunk& last = part.last();  // its records may be the table's now
     if (last.failure != WalkFailure::None) {
       failure = {last.failure, last.failureLine + shift, last.failureAtEnd, last.failureInRecord};
       return false;
@@ -222,9 +203,11 @@ class RecordReading {
     return true;
   }
 
-  bool takeRecords(const WalkChunk& p, std::size_t from, std::uint64_t shift) {
+  bool takeRecords(WalkChunk& p, std::size_t from, std::uint64_t shift) {
+    const std::size_t n = p.records.size() - from;
+    if (n == 0) return true;
     const std::size_t got = sink_.take(p, from);
-    if (got == p.records.size() - from) return true;
+    if (got == n) return true;
     failure = {WalkFailure::NoMemory, p.lines[from + got] + shift};
     return false;
   }

@@ -41,25 +41,18 @@ bool analyseRecords(Kestrel& k, GraphEngine& e) {
     e.graphStatus = kNoRecords;
     return false;
   }
-  const TableRecord& first = e.table[0];
-  e.timeMin = e.timeMax = first.time;
-  for (int r = 1; r <= e.curves; ++r) e.valueMin[r] = e.valueMax[r] = first.values[r];
-  for (std::size_t i = 0; i < e.table.size(); ++i) {
-    const TableRecord& rec = e.table[i];
-    if (rec.time < e.timeMin) e.timeMin = rec.time;
-    if (rec.time > e.timeMax) e.timeMax = rec.time;
-    for (int r = 1; r <= e.curves; ++r) {
-      if (rec.values[r] < e.valueMin[r]) e.valueMin[r] = rec.values[r];
-      if (rec.values[r] > e.valueMax[r]) e.valueMax[r] = rec.values[r];
-    }
-    // The counter every few thousand records and at the end: the screen it leaves is the
-    // same, and the frontends show it counting.
-    if ((i + 1) % 4096 == 0 || i + 1 == e.table.size()) {
-      con.moveCursor(20, 4);
-      con.writeInteger(static_cast<long long>(i + 1));
-      k.machine.progress();
-    }
+  // The ranges the table keeps of its segments (found where their chunks were read), merged
+  // in order: what a walk over every record with strict comparisons finds.
+  const RecordRanges ranges = e.table.ranges();
+  e.timeMin = ranges.least.time;
+  e.timeMax = ranges.greatest.time;
+  for (int r = 1; r <= e.curves; ++r) {
+    e.valueMin[r] = ranges.least.values[r];
+    e.valueMax[r] = ranges.greatest.values[r];
   }
+  con.moveCursor(20, 4);
+  con.writeInteger(static_cast<long long>(e.table.size()));
+  k.machine.progress();
   con.moveCursor(10, 2);
   con.write("Анализ закончен  "_dos);
   con.write(screenName(k.state.display.sf));

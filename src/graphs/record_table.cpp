@@ -1,7 +1,9 @@
 #include "graphs/record_table.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
+#include <utility>
 
 #include "platform/code_page_866.h"
 #include "platform/console.h"
@@ -20,38 +22,174 @@ std::unique_ptr<TableRecord[]> newBlock(bool large) {
 
 }  // namespace
 
-TableRecord* RecordTable::append(double time) {
-  if (size_ == blocks_.size() * kBlockRecords) {
-    std::unique_ptr<TableRecord[]> block = newBlock(!blocks_.empty());
-    if (!block) return nullptr;
-    blocks_.push_back(std::move(block));
+RecordBuffer::~RecordBuffer() {
+  std::free(data_);
+}
+
+void RecordBuffer::reserve(std::size_t n) {
+  if (n <= capacity_) return;
+  // Records are plain numbers: realloc moves them as a copy would.
+  void* p = std::realloc(static_cast<void*>(data_), n * sizeof(TableRecord));
+  if (!p) throw std::bad_alloc();
+  data_ = static_cast<TableRecord*>(p);
+  capacity_ = n;
+}
+
+void RecordBuffer::shrinkToFit() {
+  if (size_ == capacity_) return;
+  if (size_ == 0) {
+    std::free(data_);
+    data_ = nullptr;
+    capacity_ = 0;
+    return;
   }
-  if (size_ >= 2 && time < (*this)[size_ - 1].time) ordered_ = false;
-  TableRecord& r = (*this)[size_++];
+  // A smaller piece stays where it is: its tail goes back, nothing is copied.
+  if (void* p = std::realloc(static_cast<void*>(data_), size_ * sizeof(TableRecord))) {
+    data_ = static_cast<TableRecord*>(p);
+    capacity_ = size_;
+  }
+}
+
+TableRecord* RecordBuffer::release() {
+  size_ = capacity_ = 0;
+  return std::exchange(data_, nullptr);
+}
+
+bool RecordTable::room() {
+  if (!segments_.empty() && segments_[filling_].size < segments_[filling_].capacity) return true;
+  if (!segments_.empty() && filling_ + 1 < segments_.size()) {
+    ++filling_;  // a block taken from another table
+    starts_[filling_] = size_;
+    return true;
+  }
+  try {
+    segments_.reserve(segments_.size() + 1);
+    starts_.reserve(segments_.size() + 1);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  std::unique_ptr<TableRecord[]> block = newBlock(!segments_.empty());
+  if (!block) return false;
+  Segment seg;
+  seg.records = block.get();
+  seg.capacity = kBlockRecords;
+  seg.block = std::move(block);
+  segments_.push_back(std::move(seg));
+  starts_.push_back(size_);
+  filling_ = segments_.size() - 1;
+  return true;
+}
+
+bool RecordTable::lookupRoom(std::size_t more) {
+  try {
+    lookup_.reserve((size_ + more + kBlockRecords - 1) / kBlockRecords);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+void RecordTable::indexNew() {
+  for (std::size_t k = lookup_.size(); k * kBlockRecords < size_; ++k) {
+    std::size_t s = lookup_.empty() ? 0 : lookup_.back();
+    while (k * kBlockRecords >= starts_[s] + segments_[s].size) ++s;
+    lookup_.push_back(static_cast<std::uint32_t>(s));
+  }
+}
+
+TableRecord* RecordTable::append(double time) {
+  if (!room() || !lookupRoom(1)) return nullptr;
+  if (size_ >= 2 && time < at(size_ - 1).time) ordered_ = false;
+  Segment& seg = segments_[filling_];
+  TableRecord& r = seg.records[seg.size++];
+  ++size_;
   r.time = time;
   r.values.fill(0);
+  seg.ranges.reset();
+  indexNew();
   return &r;
 }
 
 std::size_t RecordTable::appendRecords(const TableRecord* records, std::size_t n) {
   std::size_t done = 0;
   while (done < n) {
-    if (size_ == blocks_.size() * kBlockRecords) {
-      std::unique_ptr<TableRecord[]> block = newBlock(!blocks_.empty());
-      if (!block) break;
-      blocks_.push_back(std::move(block));
-    }
-    const std::size_t at = size_ % kBlockRecords;
-    const std::size_t k = std::min(n - done, kBlockRecords - at);
-    TableRecord* to = &blocks_[size_ / kBlockRecords][at];
+    if (!room() || !lookupRoom(n - done)) break;
+    Segment& seg = segments_[filling_];
+    const std::size_t k = std::min(n - done, seg.capacity - seg.size);
+    TableRecord* to = seg.records + seg.size;
     std::copy(records + done, records + done + k, to);
     // The order of the times from the second record on.
-    for (std::size_t i = size_ < 2 ? 2 - size_ : 0; i < k && ordered_; ++i)
-      if (to[i].time < (*this)[size_ + i - 1].time) ordered_ = false;
+    for (std::size_t i = 0; i < k && ordered_; ++i) {
+      const std::size_t at = size_ + i;
+      if (at >= 2 && to[i].time < (i > 0 ? to[i - 1].time : this->at(at - 1).time))
+        ordered_ = false;
+    }
+    seg.size += k;
+    seg.ranges.reset();
     size_ += k;
+    indexNew();
     done += k;
   }
   return done;
+}
+
+bool RecordTable::adopt(RecordBuffer&& buffer, std::size_t from, std::size_t lastDescent,
+                        const RecordRanges* ranges, std::size_t rangesFrom) {
+  RecordBuffer taken = std::move(buffer);
+  if (from >= taken.size()) return true;
+  const std::size_t n = taken.size() - from;
+  // Appends go after it, not into blocks made for them before.
+  try {
+    segments_.reserve(filling_ + 2);
+    starts_.reserve(filling_ + 2);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (!lookupRoom(n)) return false;
+  if (!segments_.empty()) {
+    if (segments_[filling_].size > 0) ++filling_;
+    segments_.resize(filling_);
+    starts_.resize(filling_);
+  }
+  const std::size_t first = size_;
+  // The order of the times from the second record on: at the seam, and inside (the last
+  // descent counts where it falls on the third record or later).
+  if (first >= 2 && taken[from].time < at(first - 1).time) ordered_ = false;
+  if (lastDescent >= from + (first == 0 ? 2 : 1)) ordered_ = false;
+  Segment seg;
+  seg.size = seg.capacity = n;
+  if (ranges && rangesFrom >= from && rangesFrom <= taken.size()) {
+    seg.ranges.emplace(taken[from]);
+    for (std::size_t r = from + 1; r < rangesFrom; ++r) seg.ranges->take(taken[r]);
+    if (rangesFrom < taken.size()) seg.ranges->merge(*ranges);
+  }
+  taken.shrinkToFit();
+  seg.records = taken.data() + from;
+  seg.adopted = {taken.release(), [](TableRecord* p) { std::free(p); }};
+  segments_.push_back(std::move(seg));
+  starts_.push_back(size_);
+  filling_ = segments_.size() - 1;
+  size_ += n;
+  indexNew();
+  return true;
+}
+
+RecordRanges RecordTable::ranges() const {
+  RecordRanges all(at(0));
+  for (const Segment& seg : segments_) {
+    if (seg.size == 0) continue;
+    if (seg.ranges) {
+      all.merge(*seg.ranges);
+    } else {
+      for (std::size_t i = 0; i < seg.size; ++i) all.take(seg.records[i]);
+    }
+  }
+  return all;
+}
+
+void RecordTable::valuesChanged(std::size_t from) {
+  for (std::size_t s = 0; s < segments_.size(); ++s)
+    if (starts_.size() > s && starts_[s] + segments_[s].size > from) segments_[s].ranges.reset();
 }
 
 bool RecordTable::finish() {
@@ -59,54 +197,86 @@ bool RecordTable::finish() {
   if (ordered_ || size_ < 2) return true;
   runningMax_.reset(new (std::nothrow) double[size_]);
   if (!runningMax_) return false;
-  double m = (*this)[1].time;
+  double m = at(1).time;
   for (std::size_t i = 1; i < size_; ++i) {
-    m = std::max(m, (*this)[i].time);
+    m = std::max(m, at(i).time);
     runningMax_[i] = m;
   }
   return true;
 }
 
 bool RecordTable::takeBlocksOf(RecordTable& other, std::size_t n) {
-  const std::size_t need = (n + kBlockRecords - 1) / kBlockRecords;
-  std::vector<std::unique_ptr<TableRecord[]>> blocks;
+  std::vector<Segment> segments;
+  std::size_t room = 0, taken = 0;
+  for (; taken < other.segments_.size() && room < n; ++taken) {
+    room += other.segments_[taken].capacity;
+  }
+  const std::size_t more = room < n ? (n - room + kBlockRecords - 1) / kBlockRecords : 0;
   try {
-    blocks.reserve(std::max(need, other.blocks_.size()));
+    segments.reserve(std::max<std::size_t>(taken + more, 1));
+    starts_.reserve(std::max<std::size_t>(taken + more, 1));
   } catch (const std::bad_alloc&) {
     return false;
   }
-  for (std::size_t b = other.blocks_.size(); b < need; ++b) {
-    std::unique_ptr<TableRecord[]> block = newBlock(b > 0);
+  std::vector<std::unique_ptr<TableRecord[]>> blocks;
+  try {
+    blocks.reserve(more);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (std::size_t b = 0; b < more; ++b) {
+    std::unique_ptr<TableRecord[]> block = newBlock(taken + b > 0);
     if (!block) return false;
     blocks.push_back(std::move(block));
   }
-  // With the other's blocks (as many as are needed): all are empty now, in any order.
-  for (std::size_t b = 0; b < other.blocks_.size() && b < need; ++b)
-    blocks.push_back(std::move(other.blocks_[b]));
+  // The other's memory first (as much as is needed): all empty now, in any order.
+  for (std::size_t s = 0; s < taken; ++s) {
+    Segment seg = std::move(other.segments_[s]);
+    seg.size = 0;
+    seg.ranges.reset();
+    segments.push_back(std::move(seg));
+  }
+  for (auto& block : blocks) {
+    Segment seg;
+    seg.records = block.get();
+    seg.capacity = kBlockRecords;
+    seg.block = std::move(block);
+    segments.push_back(std::move(seg));
+  }
   other.clear();
   clear();
-  blocks_ = std::move(blocks);
+  segments_ = std::move(segments);
+  starts_.assign(segments_.size(), 0);
   return true;
-}
-
-void RecordTable::addBlock(std::unique_ptr<TableRecord[]> block) {
-  blocks_.push_back(std::move(block));
 }
 
 void RecordTable::removeLast() {
   if (size_ == 0) return;
+  std::size_t s = filling_;
+  while (segments_[s].size == 0) --s;
+  --segments_[s].size;
+  segments_[s].ranges.reset();
   --size_;
 }
 
+std::size_t RecordTable::bytes() const {
+  std::size_t n = 0;
+  for (const Segment& seg : segments_) n += seg.capacity * sizeof(TableRecord);
+  return n;
+}
+
 void RecordTable::clear() {
-  blocks_.clear();
+  segments_.clear();
+  starts_.clear();
+  lookup_.clear();
+  filling_ = 0;
   runningMax_.reset();
   size_ = 0;
   ordered_ = true;
 }
 
 double RecordTable::runningMax(std::size_t i) const {
-  return runningMax_ ? runningMax_[i] : (*this)[i].time;
+  return runningMax_ ? runningMax_[i] : at(i).time;
 }
 
 std::size_t RecordTable::upperRecord(double x) const {

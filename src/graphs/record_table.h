@@ -1,12 +1,15 @@
 // The table of records: one record per time record of a result file, holding its time and
-// the values of the ten curves, in file order. Records are stored in fixed blocks, so the
-// table costs about 100 bytes a record and can be looked up by position.
+// the values of the ten curves, in file order. Records are stored in segments (the buffers of
+// the chunks read, adopted whole, or blocks the table fills), so the table costs about 96
+// bytes a record and can be looked up by position.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace dos {
@@ -23,6 +26,68 @@ struct TableRecord {
   CurveValues values;
 };
 
+// The least and the greatest time and values of records, as a walk over them in order from
+// the first finds them with strict comparisons (the first of equal ones stands, -0 before 0
+// too). Values are numbers, never NaN, so ranges of consecutive runs merge in order exactly.
+struct RecordRanges {
+  TableRecord least, greatest;
+
+  explicit RecordRanges(const TableRecord& first) : least(first), greatest(first) {}
+  void take(const TableRecord& r) {
+    if (r.time < least.time) least.time = r.time;
+    if (r.time > greatest.time) greatest.time = r.time;
+    for (int q = 0; q <= curveCount; ++q) {
+      if (r.values[q] < least.values[q]) least.values[q] = r.values[q];
+      if (r.values[q] > greatest.values[q]) greatest.values[q] = r.values[q];
+    }
+  }
+  // The ranges of the records that follow these.
+  void merge(const RecordRanges& later) {
+    take(later.least);
+    take(later.greatest);
+  }
+};
+
+// Records in one piece of memory that grows as they come, which a table adopts whole.
+class RecordBuffer {
+ public:
+  RecordBuffer() = default;
+  RecordBuffer(RecordBuffer&& o) noexcept
+      : data_(std::exchange(o.data_, nullptr)),
+        size_(std::exchange(o.size_, 0)),
+        capacity_(std::exchange(o.capacity_, 0)) {}
+  RecordBuffer& operator=(RecordBuffer&& o) noexcept {
+    std::swap(data_, o.data_);
+    std::swap(size_, o.size_);
+    std::swap(capacity_, o.capacity_);
+    return *this;
+  }
+  ~RecordBuffer();
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  TableRecord* data() { return data_; }
+  const TableRecord* data() const { return data_; }
+  TableRecord& operator[](std::size_t i) { return data_[i]; }
+  const TableRecord& operator[](std::size_t i) const { return data_[i]; }
+  TableRecord& back() { return data_[size_ - 1]; }
+  void clear() { size_ = 0; }
+  // Room for n records; throws std::bad_alloc.
+  void reserve(std::size_t n);
+  void push_back(const TableRecord& r) {
+    if (size_ == capacity_) reserve(capacity_ < 16 ? 16 : 2 * capacity_);
+    data_[size_++] = r;
+  }
+  // The room beyond the records given back (no copy).
+  void shrinkToFit();
+  // The memory, handed to its new owner, who frees it with std::free.
+  TableRecord* release();
+
+ private:
+  TableRecord* data_ = nullptr;
+  std::size_t size_ = 0, capacity_ = 0;
+};
+
 class RecordTable {
  public:
   static constexpr std::size_t kBlockRecords = 4096;
@@ -33,36 +98,67 @@ class RecordTable {
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  const TableRecord& operator[](std::size_t i) const {
-    return blocks_[i / kBlockRecords][i % kBlockRecords];
-  }
-  TableRecord& operator[](std::size_t i) { return blocks_[i / kBlockRecords][i % kBlockRecords]; }
+  const TableRecord& operator[](std::size_t i) const { return at(i); }
+  TableRecord& operator[](std::size_t i) { return const_cast<TableRecord&>(at(i)); }
 
   // Appends a record at this time with every value 0; null when no memory can be had.
   TableRecord* append(double time);
   // Appends copies of these n records; the number appended (fewer when no memory can be had).
   std::size_t appendRecords(const TableRecord* records, std::size_t n);
+  // Takes the buffer's records from `from` on as they stand, without a copy. lastDescent: the
+  // last index whose time is below the one before (0: none); ranges (or none), of its records
+  // from rangesFrom on. False, and the table as it was, when no memory can be had.
+  bool adopt(RecordBuffer&& buffer, std::size_t from, std::size_t lastDescent,
+             const RecordRanges* ranges, std::size_t rangesFrom);
   // Call once after the last append: prepares the lookup. False when no memory can be had.
   bool finish();
   // Releases every record.
   void clear();
 
+  // The ranges of records 0 to size() - 1; needs a record.
+  RecordRanges ranges() const;
+
   // The record that a walk from the second record on stops at: the first one whose time is
   // above x, or the last one when there is none. Needs at least two records.
   std::size_t upperRecord(double x) const;
 
-  // Empty, with the other table's blocks and room for n records: the other is left empty.
+  // Empty, with the other table's memory and room for n records: the other is left empty.
   // False, and both as they were, when the blocks beyond the other's cannot be had.
   bool takeBlocksOf(RecordTable& other, std::size_t n);
-  // Room for kBlockRecords more records in this block (made elsewhere, its pages touched).
-  void addBlock(std::unique_ptr<TableRecord[]> block);
   // Takes the last record away (a record found incomplete).
   void removeLast();
+  // Records from `from` on were changed through operator[] (their ranges are found again).
+  void valuesChanged(std::size_t from);
+  // The bytes its records' memory takes.
+  std::size_t bytes() const;
 
  private:
+  // Records in one piece: a block the table filled, or a buffer it adopted.
+  struct Segment {
+    TableRecord* records = nullptr;  // the first record of the segment
+    std::size_t size = 0, capacity = 0;
+    std::unique_ptr<TableRecord[]> block;  // owned when the table made it
+    std::unique_ptr<TableRecord, void (*)(TableRecord*)> adopted{nullptr, nullptr};
+    std::optional<RecordRanges> ranges;  // known while the records are as they came
+  };
+
+  const TableRecord& at(std::size_t i) const {
+    std::size_t s = lookup_[i / kBlockRecords];
+    while (i >= starts_[s] + segments_[s].size) ++s;
+    return segments_[s].records[i - starts_[s]];
+  }
+  // Room in the segment appends go to (the next one, or a new block); false without memory.
+  bool room();
+  // Room in the lookup for `more` records; false without memory. Then indexNew() after the
+  // records are in.
+  bool lookupRoom(std::size_t more);
+  void indexNew();
   double runningMax(std::size_t i) const;
 
-  std::vector<std::unique_ptr<TableRecord[]>> blocks_;
+  std::vector<Segment> segments_;      // in order; the empty ones after the filled
+  std::vector<std::size_t> starts_;    // of each segment: its first record's index
+  std::vector<std::uint32_t> lookup_;  // by kBlockRecords records: the segment of the first
+  std::size_t filling_ = 0;            // the segment appends go to
   std::size_t size_ = 0;
   // True while the times from the second record on never decrease: the times themselves are
   // then their running maximum and need no copy.

@@ -54,6 +54,8 @@ class Walk {
           if (in_.takeError()) return fail(WalkFailure::BadNumber, line(), in_.eof(), false);
           // Copied from a blank record: cheaper than clearing a new one in place.
           static constexpr TableRecord kBlank{};
+          if (!out_.records.empty() && time < out_.records.back().time)
+            out_.lastDescent = out_.records.size();
           out_.records.push_back(kBlank);
           out_.records.back().time = time;
           out_.lines.push_back(line());
@@ -185,6 +187,9 @@ class Walk {
 void walkChunk(const std::uint8_t* begin, const std::uint8_t* end, bool final, bool afterCr,
                const WalkState& from, const CurveSelection& selection, WalkChunk& out) {
   out.records.clear();
+  out.lastDescent = 0;
+  out.tailRanges.reset();
+  out.tailFrom = 0;
   out.lines.clear();
   out.offsets.clear();
   if (out.role() != dos::ChunkWalk::Role::Guess) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "graphs/graph_state.h"
@@ -86,7 +87,12 @@ enum class WalkFailure : std::uint8_t {
 
 // What the walk of one chunk gave.
 struct WalkChunk : dos::ChunkWalk {
-  std::vector<TableRecord> records;
+  RecordBuffer records;
+  std::size_t lastDescent = 0;  // the last record whose time is below the one before (0: none)
+  // The ranges of the records from tailFrom on (those after the first kept line starts),
+  // found on the worker where the walk ran.
+  std::optional<RecordRanges> tailRanges;
+  std::size_t tailFrom = 0;
   std::vector<std::uint64_t> lines;    // of each record: the line a failure to store it names
   std::vector<std::uint64_t> offsets;  // of each record's start line in the chunk
   // Values of summary lines before the chunk's first record start: they belong to the record

@@ -84,6 +84,8 @@ struct ChunkWalk {
   }
 
   Role role() const { return role_; }
+  // Main: how far from the chunk's start it keeps its line starts.
+  std::uint64_t meetWithin() const { return meetWithin_; }
 
  private:
   Role role_ = Role::Alone;
@@ -96,12 +98,12 @@ template <class Walk>
 struct ChunkPart {
   const std::uint8_t* begin;  // the chunk's first byte
   std::uint64_t firstLine;    // the line number at it
-  const Walk& first;          // the walk from the chunk's start
-  const Walk* rest;           // when first met the main walk: the main walk, from first.joinedAt
+  Walk& first;                // the walk from the chunk's start
+  Walk* rest;                 // when first met the main walk: the main walk, from first.joinedAt
   // What first's line numbers (and rest's) take to be the file's.
   std::uint64_t lineShift() const { return firstLine - first.firstLine; }
   // The walk that reached the chunk's end (or stopped the text).
-  const Walk& last() const { return rest ? *rest : first; }
+  Walk& last() const { return rest ? *rest : first; }
 };
 
 enum class ChunkReadEnd : std::uint8_t {
@@ -117,9 +119,9 @@ enum class ChunkReadEnd : std::uint8_t {
 //   static int startIndex(const State&): its index there, -1 for any other state;
 //   void walk(begin, end, final, afterCr, const State& from, Walk& out) const: on any thread,
 //     calling out.atLineStart at each line start and stopping when it is true;
-//   bool take(const ChunkPart<Walk>&, State& state): on the calling thread, in order; sets
-//     the state the chunk ended in, false to stop;
-//   optionally void walked(const Walk& main): on the worker after a chunk's walks.
+//   bool take(const ChunkPart<Walk>&, State& state): on the calling thread, in order (it may
+//     take what the walks hold); sets the state the chunk ended in, false to stop;
+//   optionally void walked(Walk& main): on the worker after a chunk's walks.
 // State and line carry over from one read to the next.
 template <class Grammar>
 class ChunkReader {
@@ -202,7 +204,7 @@ class ChunkReader {
   // On the calling thread, in order: the walk from the state the previous chunk ended in.
   bool handBack(std::size_t i) {
     Walks& w = walks_[parallel_ ? i : 0];
-    const Walk* chosen = nullptr;
+    Walk* chosen = nullptr;
     const int s = Grammar::startIndex(state);
     if (parallel_ && i > 0 && !w.noMemory && !w.fileChanged && s >= 0 &&
         !w.from[static_cast<std::size_t>(s)].gaveUp) {

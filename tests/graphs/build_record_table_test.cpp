@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -428,6 +429,37 @@ std::string randomBody(std::mt19937& rng, int records, bool withErrors) {
   return s;
 }
 
+// The table's ranges (kept by its segments) and its search by time against a walk over its
+// records one by one: strict comparisons, so the first of equal values stands (-0 or 0).
+void expectRangesAndLookupOfAWalk(const RecordTable& t, const std::string& name) {
+  if (t.empty()) return;
+  const auto same = [](double a, double b) { return a == b && std::signbit(a) == std::signbit(b); };
+  RecordRanges walked(t[0]);
+  for (std::size_t i = 0; i < t.size(); ++i) walked.take(t[i]);
+  const RecordRanges kept = t.ranges();
+  EXPECT_TRUE(same(kept.least.time, walked.least.time)) << name;
+  EXPECT_TRUE(same(kept.greatest.time, walked.greatest.time)) << name;
+  for (int q = 0; q <= curveCount; ++q) {
+    EXPECT_TRUE(same(kept.least.values[q], walked.least.values[q])) << name << " slot " << q;
+    EXPECT_TRUE(same(kept.greatest.values[q], walked.greatest.values[q])) << name << " slot " << q;
+  }
+  if (t.size() < 2) return;
+  // The first record from the second on whose running maximum of the times is above x.
+  for (std::size_t k = 0; k < 16; ++k) {
+    const double x = t[k * (t.size() - 1) / 15].time;
+    std::size_t expected = t.size() - 1;
+    double runningMax = t[1].time;
+    for (std::size_t i = 1; i < t.size(); ++i) {
+      runningMax = std::max(runningMax, t[i].time);
+      if (x < runningMax) {
+        expected = i;
+        break;
+      }
+    }
+    EXPECT_EQ(t.upperRecord(x), expected) << name << " x " << x;
+  }
+}
+
 // Builds the table from body (way: the threads; 0: a pipe that cannot be mapped, read in
 // blocks as it comes; onDisk: a file that is mapped, else bytes in memory; smallChunks: in
 // chunks of a few lines whatever its size) and holds it to the reads one by one; the
@@ -479,6 +511,7 @@ void expectTheTableOfTheReadsOneByOne(const std::string& body, unsigned way, boo
       ASSERT_EQ(t[i].values[r], expected.records[i].second[r])
           << name << " record " << i << " curve " << r;
   }
+  expectRangesAndLookupOfAWalk(t, name);
 }
 
 TEST(RecordTableBuild, FastReaderGivesTheTableOfTheReadsOneByOne) {
