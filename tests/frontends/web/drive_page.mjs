@@ -7,7 +7,8 @@
 // PAGE is a page with its options ("plover_a.html?fast&record"). Each KEY is typed once the
 // program waits for the keyboard again: a character, or a KeyboardEvent key name (ArrowDown,
 // Enter, Escape, F1, F9, F12, ...). "tap:KEY" taps the on-screen key KEY with a finger
-// instead; "now:KEY" types KEY at once, whatever the program waits for; "file:PATH" gives
+// instead; "type:TEXT" types TEXT into the page's box for typing, as a phone's on-screen
+// keyboard does; "now:KEY" types KEY at once, whatever the program waits for; "file:PATH" gives
 // the file PATH to the page's "Open files…" input, "drop:PATH" drops it on the page; "again"
 // presses "Play again" after the end. Then the page is left until it waits for
 // the keyboard with nothing to do, or the program ends, or its loading failed. --block keeps
@@ -234,6 +235,9 @@ async function main() {
       if (s.ended) fail('the program ended before the key ' + key);
       if (key.startsWith('tap:')) {
         await tap(key.slice(4));
+      } else if (key.startsWith('type:')) {
+        await evaluate(`document.getElementById('typing').focus()`);
+        await call('Input.insertText', { text: key.slice(5) });
       } else {
         for (const event of keyEvents(key)) await call('Input.dispatchKeyEvent', event);
       }

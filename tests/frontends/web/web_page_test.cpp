@@ -278,6 +278,18 @@ TEST_F(WebPageTest, OnAPhoneTheOnScreenKeysMoveTheViewerAndThePictureIsAsWideAsT
       << result;
 }
 
+TEST_F(WebPageTest, OnAPhoneKestrelsDialogsAreTypedIntoThePagesBox) {
+  // The menu's bar up to the settings, the marker up to sd, its editing window, "ab" typed
+  // with the phone's keyboard, Enter.
+  const std::vector<std::string> taps = {"tap:ArrowUp", "tap:ArrowUp", "tap:ArrowUp", "tap:ArrowUp",
+                                         "tap:Enter",   "tap:ArrowUp", "tap:ArrowUp", "tap:ArrowUp",
+                                         "tap:Enter",   "type:ab",     "tap:Enter"};
+  const fs::path native = nativeSnapshots(
+      "kestrel", std::string("\0H\0H\0H\0H\r\0H\0H\0H\rab\r", 20), kestrelFolder(), "--keyboard");
+  const fs::path page = playPage("kestrel.html?keyboard&fast&record", taps, "--phone");
+  expectFramesMatch(native, page, 13);
+}
+
 TEST_F(WebPageTest, KestrelWithTheKeyboardTakesItsKeysFromTheFirstOneAndItsCursorBlinks) {
   const fs::path native =
       nativeSnapshots("kestrel", std::string("\r\0M", 3), kestrelFolder(), "--keyboard");
