@@ -54,7 +54,7 @@ awk '
       n = order[i]
       if (n ~ /^(BuildRecordTable|SecondVisit|FieldScanOfTheFile|GraphRunProcess|CountLines|ReadLimit)/)
         printf "| %s | %.2f | %.2f | %s |\n", n, t[n] / t["CatProgram"], t[n] / t["WcProgram"],
-          limit > 0 ? sprintf("%.2f", t[n] / limit) : "-"
+          (limit > 0 ? sprintf("%.2f", t[n] / limit) : "-")
     }
     if ("FieldScanOfTheFile" in t && "BuildRecordTable/threads:0" in t)
       printf "\nfield scan / table build (every core): %.2f\n", t["FieldScanOfTheFile"] / t["BuildRecordTable/threads:0"]
