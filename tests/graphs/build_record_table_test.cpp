@@ -542,6 +542,45 @@ TEST(RecordTableBuild, FastReaderGivesTheTableOfTheReadsOneByOne) {
 // Bodies on which the walks of a chunk from the guessed states never meet the walk from a
 // line start (they pass over every record start in step with it), so that they give up:
 // the chunks whose true state was such a guess are walked again.
+// A second visit of large files read in chunks: the new table is the reads one by one, with a
+// carried-over curve's values from the old table by position (0 beyond it).
+TEST(RecordTableBuild, ASecondVisitOfALargeFileCarriesCurvesOverByPosition) {
+  std::mt19937 rng(77);
+  // The second in time order: the old table's memory goes to the new one, and more.
+  std::string ordered;
+  for (int i = 0; i < 20000; ++i)
+    ordered += recordStart(i) + summary('1', i % 97, -i, 0.5) + summary('3', 0.25, i % 13, 2) +
+               recordEnd();
+  const std::string bodies[] = {randomBody(rng, 6000, false), ordered};
+  TableRun run(4);
+  run.own(1, 1);
+  run.own(2, 10);
+  const auto build = [&](const std::string& body) {
+    run.tm.folder.write("BIG.DAT", body);
+    dos::TextFile f;
+    EXPECT_EQ(f.open(run.tm.machine.files, "BIG.DAT"), 0);
+    return buildRecordTable(run.k, f, "BIG.DAT");
+  };
+  ASSERT_TRUE(build(bodies[0]));
+  std::vector<double> old;
+  for (std::size_t i = 0; i < run.table().size(); ++i) old.push_back(run.table()[i].values[1]);
+  run.newVisit();
+  run.own(2, 3);  // curve 1 carried over, curve 2 reads another column
+  dos::TextFile reference;
+  reference.openMemory(bodies[1]);
+  const Walked expected = walkWithTextFile(reference, run.sel);
+  ASSERT_TRUE(build(bodies[1]));
+  const RecordTable& t = run.table();
+  ASSERT_EQ(t.size(), expected.records.size());
+  ASSERT_GT(t.size(), old.size());
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    ASSERT_EQ(t[i].time, expected.records[i].first) << i;
+    ASSERT_EQ(t[i].values[2], expected.records[i].second[2]) << i;
+    ASSERT_EQ(t[i].values[1], i < old.size() ? old[i] : 0) << i;
+  }
+  expectRangesAndLookupOfAWalk(t, "second visit");
+}
+
 TEST(RecordTableBuild, ChunksWhoseGuessedWalksGaveUpAreWalkedAgain) {
   const auto lines = [](int n, const std::string& end, bool withSummaries) {
     std::string s;
