@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "../tools/make_result_file/result_file_generator.h"
+#include "make_result_file/result_file_generator.h"
 #include "fields/plot_fields.h"
 #include "graphs/build_record_table.h"
 #include "graphs/graph_engine.h"

@@ -83,6 +83,15 @@ while IFS= read -r file; do
     sed -E 's/^([0-9]+):[^"]*"([^"]+)".*/\1:\2/')
 done < <(find src -name '*.cpp' -o -name '*.h' | sort)
 
+# Tests, benchmarks, fuzz targets and tools find what they use through their include roots
+# too: a relative include that climbs out of its folder hides where a file comes from.
+echo "relative includes: tests/, bench/, fuzz/, tools/"
+while IFS=: read -r file line _; do
+  echo "$file:$line: relative include climbs out of its folder"
+  status=1
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*\.\./' tests bench fuzz tools \
+  --include='*.cpp' --include='*.h' || true)
+
 echo "clang-tidy: src/ and tools/"
 run-clang-tidy -p "$build" -j "$jobs" -quiet -extra-arg=-Wno-unknown-warning-option -config="{Checks: '$checks', WarningsAsErrors: '*'}" \
   -header-filter="($PWD/src|$(realpath "$build")/floors)/.*" "$PWD/(src|tools)/.*\.cpp" 2>&1 |

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "../../tools/make_result_file/result_file_generator.h"
+#include "make_result_file/result_file_generator.h"
 #include "frontends/launch_helpers.h"
 #include "frontends/terminal_picture.h"
 #include "graphs/result_fixtures.h"

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "../../tools/make_result_file/result_file_generator.h"
+#include "make_result_file/result_file_generator.h"
 #include "graphs/quantity_columns.h"
 #include "platform/text_file.h"
 #include "result_fixtures.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "../../../tools/make_result_file/result_file_generator.h"
+#include "make_result_file/result_file_generator.h"
 #include "frontends/window/window_display.h"
 #include "graphs/build_record_table.h"
 #include "platform/run_time_stop.h"
