@@ -24,11 +24,11 @@
 #include <thread>
 #include <vector>
 
-#include "make_result_file/result_file_generator.h"
 #include "fields/plot_fields.h"
 #include "graphs/build_record_table.h"
 #include "graphs/graph_engine.h"
 #include "graphs/result_file.h"
+#include "make_result_file/result_file_generator.h"
 #include "platform/machine.h"
 #include "platform/text_file.h"
 #include "shell/kestrel.h"

@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "make_result_file/result_file_generator.h"
 #include "frontends/launch_helpers.h"
 #include "frontends/terminal_picture.h"
 #include "graphs/result_fixtures.h"
+#include "make_result_file/result_file_generator.h"
 #include "platform/graphics.h"
 #include "support/files.h"
 #include "support/pictures.h"

@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "make_result_file/result_file_generator.h"
 #include "graphs/quantity_columns.h"
+#include "make_result_file/result_file_generator.h"
 #include "platform/text_file.h"
 #include "result_fixtures.h"
 #include "shell/kestrel.h"

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "make_result_file/result_file_generator.h"
 #include "frontends/window/window_display.h"
 #include "graphs/build_record_table.h"
+#include "make_result_file/result_file_generator.h"
 #include "platform/run_time_stop.h"
 #include "platform/text_file.h"
 #include "shell/kestrel.h"
