@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -204,6 +205,43 @@ void BM_ReadLimit(benchmark::State& st) {
   st.counters["threads"] = threads;
 }
 BENCHMARK(BM_ReadLimit)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same through a mapping, as the reader reads: each thread touches its share's pages,
+// gives them back as it goes (2 MiB at a time) and the mapping goes at the end.
+void BM_ReadLimitMapped(benchmark::State& st) {
+  const BigFile& f = bigFile();
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const unsigned threads =
+      ::sched_getaffinity(0, sizeof set, &set) == 0 ? static_cast<unsigned>(CPU_COUNT(&set)) : 1;
+  constexpr std::uint64_t kStep = 2u << 20;
+  const std::uint64_t share = (f.bytes / threads + kStep - 1) / kStep * kStep;
+  for (auto _ : st) {
+    const int fd = ::open(f.file.c_str(), O_RDONLY);
+    auto* const map =
+        static_cast<unsigned char*>(::mmap(nullptr, f.bytes, PROT_READ, MAP_PRIVATE, fd, 0));
+    std::vector<std::thread> pool;
+    std::atomic<unsigned> sum{0};
+    for (unsigned t = 0; t < threads; ++t) {
+      pool.emplace_back([&, t] {
+        unsigned s = 0;
+        const std::uint64_t end = std::min<std::uint64_t>(f.bytes, (t + 1) * share);
+        for (std::uint64_t at = t * share; at < end; at += kStep) {
+          const std::uint64_t stop = std::min(end, at + kStep);
+          for (std::uint64_t p = at; p < stop; p += 4096) s += map[p];
+          ::madvise(map + at, (stop - at) / 4096 * 4096, MADV_DONTNEED);
+        }
+        sum += s;
+      });
+    }
+    for (std::thread& t : pool) t.join();
+    ::munmap(map, f.bytes);
+    ::close(fd);
+    benchmark::DoNotOptimize(sum.load());
+  }
+  st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * f.bytes));
+}
+BENCHMARK(BM_ReadLimitMapped)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BuildRecordTable(benchmark::State& st) {
   const BigFile& f = bigFile();
