@@ -14,10 +14,11 @@
 // the keyboard with nothing to do, or the program ends, or its loading failed. --block keeps
 // the browser from loading the URLs that match; --from-disk opens the page as a file (file://)
 // rather than from the site's server; --phone makes the page a phone's (390 x 844,
-// three device pixels to the pixel, touch). OUT gets NNNNN.png (the picture at wait NNNNN),
-// frames.jsonl (each wait's kind and title), page.json (the end, the status, the saved
-// pictures, the user's files' lines, how long the page took to show its first wait and to
-// take keys) and downloads/ (the pictures it saved).
+// three device pixels to the pixel, touch); --file-while-loading=PATH gives PATH to the
+// "Open files…" input while the program's code is held back. OUT gets NNNNN.png (the picture
+// at wait NNNNN), frames.jsonl (each wait's kind and title), page.json (the end, the status,
+// the saved pictures, the user's files' lines, how long the page took to show its first wait
+// and to take keys) and downloads/ (the pictures it saved).
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
 import fs from 'node:fs';
@@ -123,12 +124,12 @@ async function main() {
     options[name] = value === undefined ? true : value;
   }
   const [site, page, out, ...keys] = args;
-  if (!site || !page || !out) fail('usage: drive_page.mjs [--block=URL] [--phone] SITE PAGE OUT [KEY...]');
+  if (!site || !page || !out) fail('usage: drive_page.mjs [--block=URL] [--phone] [--file-while-loading=PATH] SITE PAGE OUT [KEY...]');
   const root = fs.realpathSync(site);
   fs.mkdirSync(path.join(out, 'downloads'), { recursive: true });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'suite-chromium-'));
   const server = await serve(root);
-  const { browser, send } = startBrowser(profile);
+  const { browser, send, listeners } = startBrowser(profile);
   const deadline = Date.now() + kTimeoutMs;
   try {
     await send('Browser.setDownloadBehavior', {
@@ -156,8 +157,25 @@ async function main() {
     }
     const url = options['from-disk'] ? 'file://' + path.join(root, page)
                                      : `http://127.0.0.1:${server.address().port}/${page}`;
+    // A file given while the program's code is held back: it waits for the working folder.
+    let held = null;
+    if (options['file-while-loading']) {
+      held = new Promise((resolve) => listeners.push((message) => {
+        if (message.method === 'Fetch.requestPaused' && message.sessionId === sessionId) resolve(message.params);
+      }));
+      await call('Fetch.enable', { patterns: [{ urlPattern: '*.wasm' }] });
+    }
     const started = Date.now();
     await call('Page.navigate', { url });
+    if (held) {
+      const { requestId } = await held;
+      const { root: documentNode } = await call('DOM.getDocument', {});
+      const { nodeId } = await call('DOM.querySelector', { nodeId: documentNode.nodeId, selector: '#open' });
+      await call('DOM.setFileInputFiles', { nodeId, files: [path.resolve(options['file-while-loading'])] });
+      await sleep(100);  // the page's change handler runs, its file waits
+      await call('Fetch.continueRequest', { requestId });
+      await call('Fetch.disable');
+    }
     const status = () => evaluate(`window.suitePage ? JSON.stringify({waits: suitePage.waits,
         frames: suitePage.frames.length, ready: suitePage.ready, ended: suitePage.ended,
         failed: suitePage.failed, filesGiven: suitePage.filesGiven,

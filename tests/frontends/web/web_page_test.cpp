@@ -364,6 +364,16 @@ TEST_F(WebPageTest, F9TakesTheKeyboardAndAGivenFileIsChosenAndDrawnAsNatively) {
   EXPECT_NE(result.find("\"markupInFiles\":0"), std::string::npos) << result;
 }
 
+TEST_F(WebPageTest, AFileGivenWhileTheProgramLoadsIsCopiedOnceItsFolderIsThere) {
+  const fs::path given = work_ / "EARLY.RES";
+  std::ofstream(given) << "T=0\n";
+  const std::string result =
+      readFile(playPage("kestrel.html?fast", {}, "--file-while-loading=" + quoted(given.string())) /
+               "page.json");
+  EXPECT_NE(result.find("EARLY.RES (4 bytes) is in the working folder"), std::string::npos)
+      << result;
+}
+
 TEST_F(WebPageTest, KeysTypedInTheViewerPageChooseTopicsAndSlidesAsOnThePc) {
   // Two topics down, a topic's four pairs, a Cyrillic letter and an arrow (ignored on the
   // title screen), the topic above left after its first pair, then the end.
