@@ -143,4 +143,30 @@ TEST(RecordTable, RecordsSpanManyBlocksAndKeepTheirOrder) {
   EXPECT_EQ(t.size(), 3 * RecordTable::kBlockRecords);
 }
 
+TEST(RecordTable, RangesOfAdoptedRecordsFollowTheValuesChangedAfterwards) {
+  // Records 1 to 4 of the buffer adopted, the ranges of 2 on given as a walk found them.
+  RecordBuffer buffer;
+  for (const double v : {50.0, 3.0, -1.0, 7.0, 2.0}) {
+    TableRecord r{};
+    r.time = v;
+    r.values[1] = v;
+    buffer.push_back(r);
+  }
+  RecordRanges tail(buffer[2]);
+  for (std::size_t i = 3; i < buffer.size(); ++i) tail.take(buffer[i]);
+  RecordTable t;
+  t.append(0)->values[1] = 1;
+  ASSERT_TRUE(t.adopt(std::move(buffer), 1, 2, &tail, 2));
+  ASSERT_TRUE(t.finish());
+  EXPECT_DOUBLE_EQ(t.ranges().least.values[1], -1);
+  EXPECT_DOUBLE_EQ(t.ranges().greatest.values[1], 7);
+  // Changed in place (values carried over, a summary line of the open record): found again.
+  t[3].values[1] = 40;
+  t[4].values[1] = -9;
+  t.valuesChanged(3);
+  EXPECT_DOUBLE_EQ(t.ranges().least.values[1], -9);
+  EXPECT_DOUBLE_EQ(t.ranges().greatest.values[1], 40);
+  EXPECT_DOUBLE_EQ(t.ranges().greatest.time, 7);
+}
+
 }  // namespace
