@@ -2,10 +2,14 @@
 #include "platform/parallel_chunks.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -126,6 +130,38 @@ TEST(WorkInChunks, ReleasesEachChunkHandedBackOnceAfterItsHandBackBeforeTheCallE
       EXPECT_TRUE(onWorker) << name;
     }
   }
+}
+
+// With room in the address space for a few thread stacks at most: 0 when work for 64
+// threads is done once for every chunk and each is handed back in order.
+int workWithFewThreadStacks() {
+  long pages = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+    std::fclose(f);
+  }
+  const rlim_t room =
+      static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (24u << 20);
+  const rlimit limit{room, room};
+  if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) return 0;
+  std::vector<int> worked(300, 0);
+  std::size_t back = 0;
+  dos::workInChunks(
+      300, 64, 128, [&](std::size_t i) { ++worked[i]; },
+      [&](std::size_t i) { return i == back++; });
+  return (back == 300 && std::count(worked.begin(), worked.end(), 1) == 300) ? 0 : 1;
+}
+
+TEST(WorkInChunks, ThreadsThatCannotStartLeaveTheWorkToThoseThatDid) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers need the address space";
+#elif defined(__clang__) && defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "the sanitizers need the address space";
+#endif
+#endif
+  // In a child: its address space is limited.
+  EXPECT_EXIT(std::_Exit(workWithFewThreadStacks()), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
