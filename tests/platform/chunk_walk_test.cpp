@@ -28,7 +28,8 @@ struct LineCount {
     for (const std::uint8_t* p = begin; p < end; ++p) {
       if (*p != '\n') continue;
       ++out.lines;
-      if (runsOut && 2 * static_cast<std::size_t>(p - begin) > static_cast<std::size_t>(end - begin))
+      if (runsOut &&
+          2 * static_cast<std::size_t>(p - begin) > static_cast<std::size_t>(end - begin))
         throw std::bad_alloc();
       if (out.atLineStart(static_cast<std::uint64_t>(p + 1 - begin))) break;
     }
