@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "solver/cavity_benchmark.h"
+#include "solver/worker_pool.h"
 #include "support/shell.h"
 
 namespace {
@@ -256,6 +257,27 @@ TEST(FlowSolver, ThreadsChangeNoBitOfTheRun) {
     for (int j = 0; j < a.ny(); ++j)
       for (int i = 0; i < a.nx(); ++i)
         ASSERT_EQ(a(i, j), b(i, j)) << "quantity " << q << " at " << i << "," << j;
+  }
+}
+
+// Unless told, a grid below 200 x 200 nodes runs on one thread (the pool costs more than it
+// gives there) and a larger one on every processor, at most one a row.
+TEST(FlowSolver, ThreadsByDefaultFollowTheGridSize) {
+  const int processors = flow::availableProcessors();
+  struct Case {
+    int nx, ny, threads;
+  };
+  const Case cases[] = {
+      {13, 13, 1},
+      {199, 200, 1},
+      {200, 200, processors > 1 ? std::min(processors, 198) : 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.nx) + " x " + std::to_string(c.ny));
+    FlowParameters p = heatedFromLeft(0);
+    p.computeNN = c.nx;
+    p.computeMM = c.ny;
+    EXPECT_EQ(FlowSolver(p).threads(), c.threads);
   }
 }
 
