@@ -1,7 +1,8 @@
 // Whole runs of the reference solver as a user makes them, records written to memory: the
 // demonstration's natural convection at Ra 1e4 (61 x 61 computed, to tau 0.6) and the
-// steady Ra 1e5 slide run; and the first on the finest grid, on one thread and on four. The
-// counter is the time steps a second.
+// steady Ra 1e5 slide run; the first on the finest grid, on one thread and on four; and a
+// step on the floor, where the stream function goes round solids. The counter is the time
+// steps a second.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -31,6 +32,11 @@ const Run kRuns[] = {
     {"natconv_257",
      {"--grt", "14084.507", "--compute-grid", "257", "257", "--dtaug", "0.0005", "--tauf",
       "0.002"}},
+    // A step on the floor: the stream function around solids, from the sine transform and
+    // the solids' ring.
+    {"step_129",
+     {"--grt", "14084.507", "--compute-grid", "129", "129", "--obstacle", "0.6,0,1,0.35", "--dtaug",
+      "0.002", "--tauf", "0.01"}},
 };
 
 void BM_SolverRun(benchmark::State& state) {
@@ -69,6 +75,7 @@ BENCHMARK(BM_SolverRun)
     ->ArgsProduct({{0, 1}, {1}})
     ->Args({2, 1})
     ->Args({2, 4})
+    ->Args({3, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
