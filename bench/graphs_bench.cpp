@@ -173,14 +173,18 @@ void BM_WcProgram(benchmark::State& st) {
 }
 BENCHMARK(BM_WcProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The CPUs the process may run on.
+unsigned usableCpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  return ::sched_getaffinity(0, sizeof set, &set) == 0 ? static_cast<unsigned>(CPU_COUNT(&set)) : 1;
+}
+
 // The limit of reading: the same file on every CPU the process may run on, each thread
 // reading its share with pread into a buffer it reuses.
 void BM_ReadLimit(benchmark::State& st) {
   const BigFile& f = bigFile();
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  const unsigned threads =
-      ::sched_getaffinity(0, sizeof set, &set) == 0 ? static_cast<unsigned>(CPU_COUNT(&set)) : 1;
+  const unsigned threads = usableCpus();
   const std::uint64_t share = (f.bytes + threads - 1) / threads;
   for (auto _ : st) {
     const int fd = ::open(f.file.c_str(), O_RDONLY);
@@ -210,10 +214,7 @@ BENCHMARK(BM_ReadLimit)->Unit(benchmark::kMillisecond)->UseRealTime();
 // gives them back as it goes (2 MiB at a time) and the mapping goes at the end.
 void BM_ReadLimitMapped(benchmark::State& st) {
   const BigFile& f = bigFile();
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  const unsigned threads =
-      ::sched_getaffinity(0, sizeof set, &set) == 0 ? static_cast<unsigned>(CPU_COUNT(&set)) : 1;
+  const unsigned threads = usableCpus();
   constexpr std::uint64_t kStep = 2u << 20;
   const std::uint64_t share = (f.bytes / threads + kStep - 1) / kStep * kStep;
   for (auto _ : st) {
