@@ -200,6 +200,26 @@ TEST(KeyScript, TheTakeOverEndsTheScriptInItsPauseAndTheKeyboardGoesOn) {
   EXPECT_FALSE(host.keyReady());
 }
 
+// Once taken over, a pause asked for takes no time at all, on either clock.
+TEST(KeyScript, APauseAfterTheTakeOverTakesNoTime) {
+  for (const bool virtualClock : {false, true}) {
+    SCOPED_TRACE(virtualClock ? "virtual clock" : "real clock");
+    TakeOverHost host("");
+    host.requested = true;
+    dos::MachineOptions options;
+    options.graphicsHardware = false;
+    options.virtualClock = virtualClock;
+    dos::Machine machine(options, host);
+    const std::int64_t before = machine.clock.nowMs();
+    machine.clock.delayUntilTakeOver(60000);
+    EXPECT_TRUE(host.pauses.empty());
+    EXPECT_TRUE(host.plainSleeps.empty());
+    if (virtualClock) {
+      EXPECT_EQ(machine.clock.nowMs(), before);
+    }
+  }
+}
+
 // After the script, numbers and texts are lines typed at the keyboard, echoed at the cursor.
 struct Step {
   char op;  // 'R' a real, 'T' a text (at most max), 'K' a key, 'S' skipScriptLine
