@@ -162,6 +162,8 @@ std::vector<Case> cases() {
       {"snapshots: a folder nobody may read",
        kestrel({"--snapshots=snaps"}, {script, locked("snaps")}), 2,
        "kestrel: cannot open the snapshot folder 'snaps': Permission denied\n", ""},
+      {"FOLDER: a folder nobody may enter", kestrel({"locked"}, {script, locked("locked")}), 2,
+       "kestrel: cannot run in 'locked': it cannot be read (Permission denied)\n", ""},
       {"snapshots: the disk full at the first screen",
        limited(kestrel({"--snapshots=snaps"}, {script}), 1024), 2,
        "kestrel: cannot write the snapshot file 'snaps/00001.txt': File too large\n", "snaps"},
