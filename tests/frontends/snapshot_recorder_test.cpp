@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "frontends/launch_helpers.h"
+#include "frontends/png_writer.h"
 #include "platform/code_page_866.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
@@ -231,6 +232,33 @@ TEST_F(SnapshotRun, AFolderThatCannotBeMadeEndsWithStatusTwo) {
   EXPECT_FALSE(ran);
   EXPECT_EQ(err, "kestrel: cannot open the snapshot folder '" +
                      (folder.path() / "plain" / "x").string() + "': Not a directory\n");
+}
+
+// The 4-bit palette pictures: two pixels a byte, the left one high, and an odd width's last
+// byte half used; pixels too few for the size are refused.
+TEST(SnapshotPng, APalettePictureReadsBackAsItsColours) {
+  for (const int width : {1, 5, 16}) {
+    SCOPED_TRACE(width);
+    const int height = 3;
+    std::vector<std::uint8_t> colors;
+    for (int i = 0; i < width * height; ++i)
+      colors.push_back(static_cast<std::uint8_t>(i * 7 % 16));
+    std::string png;
+    ASSERT_TRUE(frontends::encodePalettePng(width, height, colors, dos::kPaletteRgb, png));
+    testing_support::TempFolder folder;
+    folder.write("p.png", png);
+    const auto image = testing_support::readPng((folder.path() / "p.png").string());
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, width);
+    ASSERT_EQ(image->height, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        EXPECT_EQ(image->at(x, y),
+                  dos::kPaletteRgb[colors[static_cast<std::size_t>(y * width + x)]])
+            << x << "," << y;
+    colors.pop_back();
+    EXPECT_FALSE(frontends::encodePalettePng(width, height, colors, dos::kPaletteRgb, png));
+  }
 }
 
 }  // namespace
