@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/fonts.h"
 
 namespace {
@@ -113,6 +116,22 @@ TEST(Graphics, FontTablesHoldTheBoxAndCyrillicGlyphs) {
     EXPECT_GT(bits16, 0) << int(ch);
   }
   for (int r = 0; r < 8; ++r) EXPECT_EQ(dos::kFont8x8[std::uint8_t{' '}][r], 0);
+}
+
+// Texts written without end keep only the newest of them: a screen cannot show more, and
+// the list does not grow with the run.
+TEST(Graphics, OnlyTheNewestTextsAreKept) {
+  dos::Graphics g = started();
+  g.SetColor(15);
+  std::vector<std::pair<int, int>> places;
+  for (int y = 0; y < 480; y += 8)
+    for (int x = 0; x < 640; x += 8) places.emplace_back(x, y);
+  for (const auto& [x, y] : places) g.OutTextXY(x, y, "A");  // 4800 texts, none over another
+  const std::vector<dos::Graphics::Text> kept = g.visibleTexts();
+  ASSERT_FALSE(kept.empty());
+  ASSERT_LE(kept.size(), 2048u);
+  EXPECT_EQ(std::make_pair(kept.front().x, kept.front().y), places[places.size() - kept.size()]);
+  EXPECT_EQ(std::make_pair(kept.back().x, kept.back().y), places.back());
 }
 
 }  // namespace
