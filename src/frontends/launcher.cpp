@@ -111,6 +111,9 @@ Outcome runProgram(const frontends::Options& options, const Folders& folders,
   machineOptions.graphicsHardware = !options.noGraphics;
   machineOptions.currentDirectory = folders.program;
   machineOptions.threads = threadsFromEnvironment();
+#ifndef __EMSCRIPTEN__
+  machineOptions.processEndsWithProgram = true;  // in the page the module outlives the program
+#endif
   dos::Machine machine(machineOptions, frontend.host());
   std::optional<frontends::SnapshotRecorder> recorder;
   if (!options.snapshotDir.empty()) {

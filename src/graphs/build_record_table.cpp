@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
@@ -37,10 +38,9 @@ class TableFill {
     }
   }
 
-  // On the worker: the buffer's room beyond its records goes, and the ranges of the records
-  // that every walk of the chunk that meets this one shares.
+  // On the worker: the ranges of the records that every walk of the chunk that meets this
+  // one shares.
   static void walked(WalkChunk& main) {
-    main.records.shrinkToFit();
     main.tailFrom = main.recordAt(main.meetWithin() + 1);
     if (main.tailFrom >= main.records.size()) return;
     main.tailRanges.emplace(main.records[main.tailFrom]);
@@ -149,6 +149,55 @@ class CountLine {
   std::size_t shown_ = 0;
 };
 
+// The arenas of the walks that keep their records: a walk takes one while it runs, so that
+// each worker's records go one after another into regions of their own.
+class ArenaPool {
+ public:
+  // Regions of about the records of `bytes` of text read by `threads` threads.
+  void plan(std::size_t bytes, unsigned threads) {
+    // About one record in 650 bytes, as the solver writes them; 64 KiB at the least.
+    constexpr std::size_t kLeast = 64u << 10;
+    regionBytes_ = std::max(kLeast, bytes / 600 / std::max(1u, threads) * sizeof(TableRecord));
+  }
+
+  // The buffer draws from an arena of the pool while the lease lasts.
+  class Lease {
+   public:
+    Lease(ArenaPool& pool, RecordBuffer& buffer) : pool_(pool), buffer_(buffer) {
+      {
+        const std::lock_guard lock(pool_.m_);
+        if (!pool_.free_.empty()) {
+          arena_ = std::move(pool_.free_.back());
+          pool_.free_.pop_back();
+        }
+      }
+      if (!arena_) arena_ = std::make_unique<RecordArena>(pool_.regionBytes_);
+      buffer_.drawFrom(arena_.get());
+    }
+    ~Lease() {
+      buffer_.drawFrom(nullptr);
+      const std::lock_guard lock(pool_.m_);
+      try {
+        pool_.free_.push_back(std::move(arena_));
+      } catch (const std::bad_alloc&) {
+        // The arena goes; its regions stay while records lie in them.
+      }
+    }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+
+   private:
+    ArenaPool& pool_;
+    RecordBuffer& buffer_;
+    std::unique_ptr<RecordArena> arena_;
+  };
+
+ private:
+  std::mutex m_;
+  std::vector<std::unique_ptr<RecordArena>> free_;
+  std::size_t regionBytes_ = 8u << 20;
+};
+
 // The record walk as the chunk reader's grammar: the chunks' walks joined in order into a
 // sink (a table, or a count).
 template <class Sink>
@@ -165,7 +214,13 @@ class RecordReading {
 
   void walk(const std::uint8_t* begin, const std::uint8_t* end, bool final, bool afterCr,
             const WalkState& from, WalkChunk& out) const {
+    if (out.role() == dos::ChunkWalk::Role::Guess) {
+      walkChunk(begin, end, final, afterCr, from, sel_, out);  // few records, mostly dropped
+      return;
+    }
+    const ArenaPool::Lease lease(arenas, out.records);
     walkChunk(begin, end, final, afterCr, from, sel_, out);
+    out.records.shrinkToFit();  // before another walk takes from the arena
   }
   void walked(WalkChunk& main) const { Sink::walked(main); }
 
@@ -179,6 +234,7 @@ class RecordReading {
   ReadFailure failure;
   bool stopped = false;  // the text ended, or a failure
   CountLine count;
+  mutable ArenaPool arenas;  // the walks run on many threads
 
  private:
   bool takePart(const dos::ChunkPart<WalkChunk>& part, WalkState& state) {
@@ -236,6 +292,7 @@ class BodyRead {
               const dos::TextFile* releaseFrom) {
     const dos::ChunkPlan plan = dos::planChunks(static_cast<std::size_t>(end - begin),
                                                 k_.machine.threads(), k_.machine.chunkLimits);
+    grammar_.arenas.plan(static_cast<std::size_t>(end - begin), plan.threads);
     std::function<void(const std::uint8_t*, const std::uint8_t*)> release;
     if (releaseFrom)
       release = [releaseFrom](const std::uint8_t* b, const std::uint8_t* e) {

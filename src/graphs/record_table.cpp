@@ -22,14 +22,54 @@ std::unique_ptr<TableRecord[]> newBlock(bool large) {
 
 }  // namespace
 
+TableRecord* RecordArena::take(std::size_t n) {
+  const std::size_t bytes = n * sizeof(TableRecord);
+  if (n > std::size_t(-1) / sizeof(TableRecord)) return nullptr;
+  if (region_)
+    if (void* p = region_->take(bytes)) return static_cast<TableRecord*>(p);
+  std::shared_ptr<dos::MemoryRegion> fresh = dos::MemoryRegion::make(std::max(bytes, regionBytes_));
+  if (!fresh) return nullptr;
+  region_ = std::move(fresh);
+  return static_cast<TableRecord*>(region_->take(bytes));
+}
+
 RecordBuffer::~RecordBuffer() {
-  std::free(data_);
+  if (!region_) std::free(data_);
+}
+
+bool RecordBuffer::inArenaRegion() const {
+  return region_ && arena_ && region_ == arena_->region();
 }
 
 void RecordBuffer::reserve(std::size_t n) {
   if (n <= capacity_) return;
+  const std::size_t record = sizeof(TableRecord);
+  if (arena_) {
+    // At the end of the arena's region it grows in place.
+    if (inArenaRegion() && region_->resizeLast(data_, capacity_ * record, n * record)) {
+      capacity_ = n;
+      return;
+    }
+    if (TableRecord* p = arena_->take(n)) {
+      std::copy(data_, data_ + size_, p);
+      if (!region_) std::free(data_);
+      data_ = p;
+      region_ = arena_->region();
+      capacity_ = n;
+      return;
+    }
+  }
+  if (region_) {
+    auto* p = static_cast<TableRecord*>(std::malloc(n * record));
+    if (!p) throw std::bad_alloc();
+    std::copy(data_, data_ + size_, p);
+    region_.reset();
+    data_ = p;
+    capacity_ = n;
+    return;
+  }
   // Records are plain numbers: realloc moves them as a copy would.
-  void* p = std::realloc(static_cast<void*>(data_), n * sizeof(TableRecord));
+  void* p = std::realloc(static_cast<void*>(data_), n * record);
   if (!p) throw std::bad_alloc();
   data_ = static_cast<TableRecord*>(p);
   capacity_ = n;
@@ -37,6 +77,14 @@ void RecordBuffer::reserve(std::size_t n) {
 
 void RecordBuffer::shrinkToFit() {
   if (size_ == capacity_) return;
+  if (region_) {
+    // The room goes back to the arena's region when nothing was taken after it; a region is
+    // changed only by the walk whose arena takes from it.
+    if (inArenaRegion() &&
+        region_->resizeLast(data_, capacity_ * sizeof(TableRecord), size_ * sizeof(TableRecord)))
+      capacity_ = size_;
+    return;
+  }
   if (size_ == 0) {
     std::free(data_);
     data_ = nullptr;
@@ -50,9 +98,17 @@ void RecordBuffer::shrinkToFit() {
   }
 }
 
-TableRecord* RecordBuffer::release() {
+RecordBuffer::Released RecordBuffer::release() {
+  Released r;
+  r.records = data_;
+  if (region_) {
+    r.region = std::move(region_);
+  } else {
+    r.block = {data_, [](TableRecord* p) { std::free(p); }};
+  }
+  data_ = nullptr;
   size_ = capacity_ = 0;
-  return std::exchange(data_, nullptr);
+  return r;
 }
 
 bool RecordTable::room() {
@@ -164,8 +220,10 @@ bool RecordTable::adopt(RecordBuffer&& buffer, std::size_t from, std::size_t las
     if (rangesFrom < taken.size()) seg.ranges->merge(*ranges);
   }
   taken.shrinkToFit();
-  seg.records = taken.data() + from;
-  seg.adopted = {taken.release(), [](TableRecord* p) { std::free(p); }};
+  RecordBuffer::Released memory = taken.release();
+  seg.records = memory.records + from;
+  seg.adopted = std::move(memory.block);
+  seg.region = std::move(memory.region);
   segments_.push_back(std::move(seg));
   starts_.push_back(size_);
   filling_ = segments_.size() - 1;
@@ -273,6 +331,11 @@ void RecordTable::clear() {
   runningMax_.reset();
   size_ = 0;
   ordered_ = true;
+}
+
+void RecordTable::leaveToProcessEnd() {
+  for (Segment& seg : segments_)
+    if (seg.region) seg.region->leaveToProcessEnd();
 }
 
 double RecordTable::runningMax(std::size_t i) const {

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/memory_region.h"
+
 namespace dos {
 class Console;
 }
@@ -48,18 +50,41 @@ struct RecordRanges {
   }
 };
 
-// Records in one piece of memory that grows as they come, which a table adopts whole.
+// Where the record buffers of one worker's walks take their memory: regions handed out front
+// to back, so that a buffer that grows at the end of its region grows in place, and the records
+// of many chunks need no allocation each (nor a release each when the table goes).
+class RecordArena {
+ public:
+  // New regions are at least this large.
+  explicit RecordArena(std::size_t regionBytes) : regionBytes_(regionBytes) {}
+
+  // Room for n records after the others; null (and nothing taken) when no memory can be had.
+  TableRecord* take(std::size_t n);
+  // The region the last records were taken from.
+  const std::shared_ptr<dos::MemoryRegion>& region() const { return region_; }
+
+ private:
+  std::size_t regionBytes_;
+  std::shared_ptr<dos::MemoryRegion> region_;
+};
+
+// Records in one piece of memory that grows as they come, which a table adopts whole: from
+// the heap, or from an arena while it draws from one.
 class RecordBuffer {
  public:
   RecordBuffer() = default;
   RecordBuffer(RecordBuffer&& o) noexcept
       : data_(std::exchange(o.data_, nullptr)),
         size_(std::exchange(o.size_, 0)),
-        capacity_(std::exchange(o.capacity_, 0)) {}
+        capacity_(std::exchange(o.capacity_, 0)),
+        region_(std::move(o.region_)),
+        arena_(std::exchange(o.arena_, nullptr)) {}
   RecordBuffer& operator=(RecordBuffer&& o) noexcept {
     std::swap(data_, o.data_);
     std::swap(size_, o.size_);
     std::swap(capacity_, o.capacity_);
+    std::swap(region_, o.region_);
+    std::swap(arena_, o.arena_);
     return *this;
   }
   ~RecordBuffer();
@@ -72,6 +97,8 @@ class RecordBuffer {
   const TableRecord& operator[](std::size_t i) const { return data_[i]; }
   TableRecord& back() { return data_[size_ - 1]; }
   void clear() { size_ = 0; }
+  // Memory it takes from now on comes from the arena (none: from the heap).
+  void drawFrom(RecordArena* arena) { arena_ = arena; }
   // Room for n records; throws std::bad_alloc.
   void reserve(std::size_t n);
   void push_back(const TableRecord& r) {
@@ -80,12 +107,24 @@ class RecordBuffer {
   }
   // The room beyond the records given back (no copy).
   void shrinkToFit();
-  // The memory, handed to its new owner, who frees it with std::free.
-  TableRecord* release();
+
+  // The memory handed to its new owner, and what keeps it: the region it lies in, or the
+  // heap block itself (freed with std::free). Throws std::bad_alloc, the buffer as it was.
+  struct Released {
+    TableRecord* records = nullptr;
+    std::shared_ptr<dos::MemoryRegion> region;
+    std::unique_ptr<TableRecord, void (*)(TableRecord*)> block{nullptr, nullptr};
+  };
+  Released release();
 
  private:
+  // The records lie at the arena's region, which this buffer may change.
+  bool inArenaRegion() const;
+
   TableRecord* data_ = nullptr;
   std::size_t size_ = 0, capacity_ = 0;
+  std::shared_ptr<dos::MemoryRegion> region_;  // holds data_ when set; else data_ is the heap's
+  RecordArena* arena_ = nullptr;
 };
 
 class RecordTable {
@@ -114,6 +153,9 @@ class RecordTable {
   bool finish();
   // Releases every record.
   void clear();
+  // The process ends with the table: the regions its records lie in are left to the system,
+  // which takes them back faster than their release would.
+  void leaveToProcessEnd();
 
   // The ranges of records 0 to size() - 1; needs a record.
   RecordRanges ranges() const;
@@ -139,7 +181,8 @@ class RecordTable {
     std::size_t size = 0, capacity = 0;
     std::unique_ptr<TableRecord[]> block;  // owned when the table made it
     std::unique_ptr<TableRecord, void (*)(TableRecord*)> adopted{nullptr, nullptr};
-    std::optional<RecordRanges> ranges;  // known while the records are as they came
+    std::shared_ptr<dos::MemoryRegion> region;  // of adopted records that lie in one
+    std::optional<RecordRanges> ranges;         // known while the records are as they came
   };
 
   const TableRecord& at(std::size_t i) const {

@@ -28,6 +28,7 @@ unsigned usableCpus() {
 Machine::Machine(const MachineOptions& options, Host& host)
     : host_(host),
       threads_(options.threads ? options.threads : usableCpus()),
+      processEndsWithProgram_(options.processEndsWithProgram),
       graphics(options.graphicsHardware),
       clock(options.virtualClock, host, observers_),
       keyboard(host, [this] { waitBegins(WaitKind::Keyboard); }),

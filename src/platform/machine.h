@@ -28,6 +28,9 @@ struct MachineOptions {
   // may run on.
   unsigned threads = 0;
   ChunkLimits chunkLimits;  // when a read is chunked, and how
+  // The process ends when the program does (a run of the program, not a test of it): large
+  // memory may be left to the system at the end instead of being released.
+  bool processEndsWithProgram = false;
 };
 
 class Machine {
@@ -44,6 +47,7 @@ class Machine {
   Host& host() { return host_; }
   // The threads a long read may use (at least 1).
   unsigned threads() const { return threads_; }
+  bool processEndsWithProgram() const { return processEndsWithProgram_; }
   // A long loop of the program goes on (building a table, scanning a file): observers get
   // progress() at most about 60 times a second, to show the screen as it stands.
   void progress();
@@ -52,6 +56,7 @@ class Machine {
   Host& host_;
   std::vector<MachineObserver*> observers_;
   unsigned threads_;
+  bool processEndsWithProgram_;
   std::chrono::steady_clock::time_point lastProgress_{};
 
  public:

@@ -10,6 +10,14 @@ int runKestrel(dos::Machine& machine, bool fromKeyboard) {
     script.openKeyScript();
   }
   ProgramState state;
+  // Also when a stop ends the program.
+  struct LeaveTable {
+    dos::Machine& machine;
+    RecordTable& table;
+    ~LeaveTable() {
+      if (machine.processEndsWithProgram()) table.leaveToProcessEnd();
+    }
+  } leave{machine, state.graphs.recordTable};
   Kestrel kestrel{machine, script, state};
   return runKestrel(kestrel);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -167,6 +168,44 @@ TEST(RecordTable, RangesOfAdoptedRecordsFollowTheValuesChangedAfterwards) {
   EXPECT_DOUBLE_EQ(t.ranges().least.values[1], -9);
   EXPECT_DOUBLE_EQ(t.ranges().greatest.values[1], 40);
   EXPECT_DOUBLE_EQ(t.ranges().greatest.time, 7);
+}
+
+TEST(RecordTable, BuffersOfOneArenaGrowInPlaceAndKeepTheirRecordsInEveryRegion) {
+  // Regions of four records: the fifth record of a buffer moves it into a new region.
+  auto arena = std::make_unique<RecordArena>(4 * sizeof(TableRecord));
+  const auto record = [](double t) {
+    TableRecord r{};
+    r.time = t;
+    r.values[curveCount] = -t;
+    return r;
+  };
+  RecordBuffer first, second;
+  first.drawFrom(arena.get());
+  first.reserve(2);
+  first.push_back(record(1));
+  const TableRecord* at = first.data();
+  first.push_back(record(2));
+  first.reserve(3);  // the last piece of its region: no move
+  EXPECT_EQ(first.data(), at);
+  first.shrinkToFit();
+  first.drawFrom(nullptr);
+  second.drawFrom(arena.get());
+  second.reserve(2);                                          // the rest of the first region
+  for (int t = 10; t < 16; ++t) second.push_back(record(t));  // through two more regions
+  second.drawFrom(nullptr);
+  first.push_back(record(3));  // from the heap now: copied out
+  RecordTable table;
+  ASSERT_TRUE(table.adopt(std::move(first), 0, 0, nullptr, 0));
+  ASSERT_TRUE(table.adopt(std::move(second), 1, 0, nullptr, 0));
+  arena.reset();  // the table keeps the regions its records lie in
+  ASSERT_TRUE(table.finish());
+  const double times[] = {1, 2, 3, 11, 12, 13, 14, 15};
+  ASSERT_EQ(table.size(), std::size(times));
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    EXPECT_EQ(table[i].time, times[i]);
+    EXPECT_EQ(table[i].values[curveCount], -times[i]);
+  }
+  EXPECT_EQ(table.bytes(), table.size() * sizeof(TableRecord));
 }
 
 }  // namespace
