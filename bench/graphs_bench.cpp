@@ -8,7 +8,6 @@
 // existing result file to use instead (made with tools/make_result_file).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,12 +104,12 @@ struct Session {
   }
 };
 
-// The peak of the memory that the process has taken from the heap (not the mapped file, not
-// pages the allocator keeps from earlier runs), sampled every millisecond while it lives: the
-// growth that one run causes.
-class HeapPeak {
+// The peak of the process's resident anonymous memory (the heap and the table's own mappings;
+// not the mapped file), sampled every millisecond while it lives: the growth that one run
+// causes.
+class MemoryPeak {
  public:
-  HeapPeak() : start_(now()), peak_(start_) {
+  MemoryPeak() : start_(now()), peak_(start_) {
     sampler_ = std::jthread([this](std::stop_token stop) {
       while (!stop.stop_requested()) {
         const long n = now();
@@ -126,9 +126,16 @@ class HeapPeak {
     if (n > peak_) peak_ = n;
     return static_cast<double>(peak_ - start_);
   }
+  // RssAnon of /proc/self/status, in bytes.
   static long now() {
-    const struct mallinfo2 m = ::mallinfo2();
-    return static_cast<long>(m.uordblks + m.hblkhd);
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, f))
+      if (std::sscanf(line, "RssAnon: %ld kB", &kib) == 1) break;
+    std::fclose(f);
+    return kib * 1024;
   }
 
  private:
@@ -249,12 +256,16 @@ void BM_BuildRecordTable(benchmark::State& st) {
   std::size_t records = 0;
   double growth = 0, table = 0;
   for (auto _ : st) {
-    HeapPeak peak;
-    Session s(static_cast<unsigned>(st.range(0)));
-    if (!s.build()) st.SkipWithError("the table could not be built");
-    records = s.state.graphs.recordTable.size();
-    table = static_cast<double>(s.state.graphs.recordTable.bytes());
+    MemoryPeak peak;
+    std::optional<Session> s(std::in_place, static_cast<unsigned>(st.range(0)));
+    if (!s->build()) st.SkipWithError("the table could not be built");
+    records = s->state.graphs.recordTable.size();
+    table = static_cast<double>(s->state.graphs.recordTable.bytes());
     growth = peak.growth();
+    // The table's release is no part of its build (a program that ends leaves it).
+    st.PauseTiming();
+    s.reset();
+    st.ResumeTiming();
   }
   st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * f.bytes));
   st.counters["records"] = static_cast<double>(records);
@@ -274,15 +285,18 @@ void BM_SecondVisit(benchmark::State& st) {
   double growth = 0, table = 0;
   for (auto _ : st) {
     st.PauseTiming();
-    Session s;
-    if (!s.build()) st.SkipWithError("the table could not be built");
-    table = static_cast<double>(s.state.graphs.recordTable.bytes());
+    std::optional<Session> s(std::in_place);
+    if (!s->build()) st.SkipWithError("the table could not be built");
+    table = static_cast<double>(s->state.graphs.recordTable.bytes());
     // The user types on eight rows again; curves 9 and 10 are carried over.
-    for (int r = 1; r <= 8; ++r) s.state.graphs.selection.selectionCells[r][0] = blankCell;
+    for (int r = 1; r <= 8; ++r) s->state.graphs.selection.selectionCells[r][0] = blankCell;
     st.ResumeTiming();
-    HeapPeak peak;
-    if (!s.build()) st.SkipWithError("the table could not be built");
+    MemoryPeak peak;
+    if (!s->build()) st.SkipWithError("the table could not be built");
     growth = peak.growth();
+    st.PauseTiming();
+    s.reset();
+    st.ResumeTiming();
   }
   st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * bigFile().bytes));
   st.counters["peak_with_both_in_tables"] = table > 0 ? 1 + growth / table : 0;

@@ -91,15 +91,16 @@ void workInChunks(std::size_t count, unsigned threads, std::size_t ahead,
     --releasing;
     changed.notify_all();
   };
-  // Work comes first; a worker that may not start a chunk releases those handed back.
+  // Chunks handed back are released before the next chunk starts, so that what they hold
+  // goes as the reading goes (not all at its end, when the workers have no chunk to start).
   const auto worker = [&] {
     std::unique_lock lock(m);
     for (;;) {
       changed.wait(lock, [&] { return mayStart() || mayRelease() || finished(); });
-      if (mayStart()) {
-        workOne(lock);
-      } else if (mayRelease()) {
+      if (mayRelease()) {
         releaseOne(lock);
+      } else if (mayStart()) {
+        workOne(lock);
       } else {
         return;
       }

@@ -44,7 +44,7 @@ std::vector<const std::uint8_t*> splitAtLineEnds(const std::uint8_t* begin, cons
 // thread in order, each as soon as its work is done. handBack returning false, or throwing,
 // stops: no later chunk is started, and the call returns when the started ones are done.
 // release(i), when given, runs for each chunk handed back (and not stopped at), on a worker
-// that has no chunk to start, all before the call returns but for those a stop leaves.
+// before it starts its next chunk, all before the call returns but for those a stop leaves.
 // Threads that cannot be started leave the work to those that did (at least the calling
 // thread). work and release must not throw.
 void workInChunks(std::size_t count, unsigned threads, std::size_t ahead,
