@@ -218,11 +218,12 @@ void BM_ReadLimit(benchmark::State& st) {
 BENCHMARK(BM_ReadLimit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same through a mapping, as the reader reads: each thread touches its share's pages,
-// gives them back as it goes (2 MiB at a time) and the mapping goes at the end.
+// gives them back as it goes (4 MiB at a time, as the reader's chunks) and the mapping goes at the
+// end.
 void BM_ReadLimitMapped(benchmark::State& st) {
   const BigFile& f = bigFile();
   const unsigned threads = usableCpus();
-  constexpr std::uint64_t kStep = 2u << 20;
+  constexpr std::uint64_t kStep = 4u << 20;
   const std::uint64_t share = (f.bytes / threads + kStep - 1) / kStep * kStep;
   for (auto _ : st) {
     const int fd = ::open(f.file.c_str(), O_RDONLY);

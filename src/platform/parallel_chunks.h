@@ -17,7 +17,7 @@ namespace dos {
 struct ChunkLimits {
   std::size_t parallelFrom = 128u << 10;  // a text below it is read by one thread
   std::size_t smallestChunk = 16u << 10;
-  std::size_t largestChunk = 2u << 20;
+  std::size_t largestChunk = 4u << 20;  // fewer releases of the mapping, each with its own flush
   // How far into a chunk a walk from a guessed state looks for the walk from a line start.
   std::uint64_t meetWithin = 8u << 10;
   // What a reading that often stops early (at the next field block) walks first on the
