@@ -281,6 +281,7 @@ TEST(RecordTableBuild, AFileCutWhileItIsReadIsReported) {
       const std::string name =
           (beforeTheBuild ? "before the build, " : "while it is read, ") + std::to_string(threads);
       TableRun run(threads);
+      run.tm.machine.chunkLimits.largestChunk = 1u << 20;  // progress between chunks
       run.own(1, 1);
       ASSERT_TRUE(run.build(recordStart(5) + summary('1', 55, 0, 0)));
       run.k.console().clearWindow();
