@@ -30,6 +30,7 @@
 #include "graphs/graph_engine.h"
 #include "graphs/result_file.h"
 #include "make_result_file/result_file_generator.h"
+#include "platform/line_ends.h"
 #include "platform/machine.h"
 #include "platform/text_file.h"
 #include "shell/kestrel.h"
@@ -251,6 +252,56 @@ void BM_ReadLimitMapped(benchmark::State& st) {
   st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * f.bytes));
 }
 BENCHMARK(BM_ReadLimitMapped)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Which way to read a file in chunks on every CPU costs less when every byte is looked at
+// (the line ends counted, as a walk would pass over them): pread into a buffer each thread
+// reuses (arg 0), or the mapping with the pages given back chunk by chunk (arg 1). Pieces of
+// 4 MiB, as the reader's chunks, taken in turn by the threads.
+void BM_ReadEveryByte(benchmark::State& st) {
+  const BigFile& f = bigFile();
+  const unsigned threads = usableCpus();
+  const bool mapped = st.range(0) == 1;
+  constexpr std::uint64_t kPiece = 4u << 20;
+  std::atomic<std::uint64_t> lineEnds{0};
+  for (auto _ : st) {
+    const int fd = ::open(f.file.c_str(), O_RDONLY);
+    const auto* map = mapped ? static_cast<const std::uint8_t*>(
+                                   ::mmap(nullptr, f.bytes, PROT_READ, MAP_PRIVATE, fd, 0))
+                             : nullptr;
+    std::atomic<std::uint64_t> nextPiece{0};
+    lineEnds = 0;
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t) {
+      pool.emplace_back([&] {
+        std::unique_ptr<std::uint8_t[]> buffer(mapped ? nullptr : new std::uint8_t[kPiece]);
+        std::uint64_t n = 0;
+        for (std::uint64_t at; (at = nextPiece++ * kPiece) < f.bytes;) {
+          const std::uint64_t size = std::min(kPiece, f.bytes - at);
+          bool cr = false;
+          if (mapped) {
+            n += dos::countLineEnds(map + at, map + at + size, cr);
+            ::madvise(const_cast<std::uint8_t*>(map) + at, size / 4096 * 4096, MADV_DONTNEED);
+          } else if (::pread(fd, buffer.get(), size, static_cast<off_t>(at)) ==
+                     static_cast<ssize_t>(size)) {
+            n += dos::countLineEnds(buffer.get(), buffer.get() + size, cr);
+          }
+        }
+        lineEnds += n;
+      });
+    }
+    for (std::thread& t : pool) t.join();
+    if (map) ::munmap(const_cast<std::uint8_t*>(map), f.bytes);
+    ::close(fd);
+  }
+  benchmark::DoNotOptimize(lineEnds.load());
+  st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * f.bytes));
+}
+BENCHMARK(BM_ReadEveryByte)
+    ->ArgName("mapped")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_BuildRecordTable(benchmark::State& st) {
   const BigFile& f = bigFile();

@@ -52,7 +52,7 @@ awk '
     print "|---|---|---|---|"
     for (i = 1; i <= count; i++) {
       n = order[i]
-      if (n ~ /^(BuildRecordTable|SecondVisit|FieldScanOfTheFile|GraphRunProcess|CountLines|ReadLimit)/)
+      if (n ~ /^(BuildRecordTable|SecondVisit|FieldScanOfTheFile|GraphRunProcess|CountLines|ReadLimit|ReadEveryByte)/)
         printf "| %s | %.2f | %.2f | %s |\n", n, t[n] / t["CatProgram"], t[n] / t["WcProgram"],
           (limit > 0 ? sprintf("%.2f", t[n] / limit) : "-")
     }
