@@ -45,9 +45,9 @@ void BM_RecordWalk(benchmark::State& st) {
     benchmark::DoNotOptimize(out.records.data());
   }
   st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * text.size()));
-  st.counters["ns_per_record"] = benchmark::Counter(
-      static_cast<double>(st.iterations()) * 50000, benchmark::Counter::kIsRate |
-                                                         benchmark::Counter::kInvert);
+  st.counters["ns_per_record"] =
+      benchmark::Counter(static_cast<double>(st.iterations()) * 50000,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RecordWalk)->ArgName("curves")->Arg(10)->Arg(1);
 

@@ -1,12 +1,35 @@
-// A summary line read at once against the same line read one by one: any bytes after a first
-// byte that chooses the tokens (seven or four) and the values wanted. Taken at once, the values,
-// the place and the line count must be the reads' own; not taken, nothing may be read.
+// Summary lines read at once against the same lines read one by one: any bytes after a first
+// byte that chooses the tokens (seven or four) and the values wanted. The lines are read in a
+// row by one reader, so that a line may be read in the layout of the one before it. Taken at
+// once, the values, the place and the line count must be the reads' own; not taken, nothing
+// may be read, and both read the line one by one.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 
 #include "fuzz_support.h"
 #include "platform/text_scanner.h"
+
+namespace {
+
+// The label, the tokens (the reals into values) and the rest of the line, one by one; false
+// when a token did not parse.
+bool readOneByOne(dos::TextScanner& s, int tokens, double (&values)[3]) {
+  for (int i = 0; i < 19; ++i) s.readChar();
+  bool parsed = true;
+  for (int t = 0; t < tokens; ++t) {
+    if (t % 3 == 0) {
+      values[t / 3] = s.readReal();
+    } else {
+      s.readInteger();
+    }
+    parsed = !s.takeError() && parsed;
+  }
+  s.skipLine();
+  return parsed;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
@@ -15,29 +38,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t* begin = data + 1;
   const std::uint8_t* end = data + size;
   dos::TextScanner quick(begin, end, true), slow(begin, end, true);
-  double values[3] = {-1, -2, -3};
-  if (!quick.quickSummaryLine(values, tokens, wanted)) {
-    fuzz::require(quick.offset() == 0, "nothing read when the line is not taken at once");
-    return 0;
-  }
-  for (int i = 0; i < 19; ++i) slow.readChar();
-  double expected[3] = {};
-  for (int t = 0; t < tokens; ++t) {
-    if (t % 3 == 0) {
-      expected[t / 3] = slow.readReal();
-    } else {
-      slow.readInteger();
+  // A line each round, from the character after its code.
+  for (int line = 0; line < 64 && !slow.eof(); ++line) {
+    quick.readChar();
+    slow.readChar();
+    if (slow.eof()) break;
+    const std::uint64_t at = quick.offset();
+    double values[3] = {-1, -2, -3}, expected[3] = {};
+    if (!quick.quickSummaryLine(values, tokens, wanted)) {
+      fuzz::require(quick.offset() == at, "nothing read when the line is not taken at once");
+      readOneByOne(quick, tokens, values);
+      readOneByOne(slow, tokens, expected);
+      fuzz::require(quick.offset() == slow.offset(), "the same reads one by one");
+      continue;
     }
-    fuzz::require(!slow.takeError(), "a line taken at once reads without error");
+    fuzz::require(readOneByOne(slow, tokens, expected), "a line taken at once reads without error");
+    for (int i = 0; i < tokens / 3 + 1 && i < 3; ++i) {
+      if (!(wanted & (1u << i)) && values[i] == -1 - i) continue;  // only checked
+      fuzz::require(
+          values[i] == expected[i] && std::signbit(values[i]) == std::signbit(expected[i]),
+          "the values of the reads one by one");
+    }
+    fuzz::require(quick.offset() == slow.offset(), "the place of the reads one by one");
+    fuzz::require(quick.lineEnds() == slow.lineEnds(), "the line count of the reads one by one");
+    fuzz::require(quick.afterCr() == slow.afterCr(), "the CR state of the reads one by one");
   }
-  slow.skipLine();
-  for (int i = 0; i < tokens / 3 + 1 && i < 3; ++i) {
-    if (!(wanted & (1u << i)) && values[i] == -1 - i) continue;  // only checked
-    fuzz::require(values[i] == expected[i] && std::signbit(values[i]) == std::signbit(expected[i]),
-                  "the values of the reads one by one");
-  }
-  fuzz::require(quick.offset() == slow.offset(), "the place of the reads one by one");
-  fuzz::require(quick.lineEnds() == slow.lineEnds(), "the line count of the reads one by one");
-  fuzz::require(quick.afterCr() == slow.afterCr(), "the CR state of the reads one by one");
   return 0;
 }

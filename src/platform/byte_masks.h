@@ -59,6 +59,52 @@ inline ByteMasks byteMasks64(const std::uint8_t* p) {
 #endif
 }
 
+// The 64 bytes at p against a pattern of as many bytes: the blanks, the digits, and those
+// that match the pattern's byte (byte i matches when (p[i] - sub[i]) & mask[i] == want[i]).
+struct ByteClasses {
+  std::uint64_t blanks = 0;
+  std::uint64_t digits = 0;
+  std::uint64_t matches = 0;
+};
+
+// A byte at a time: for targets without SSE2 (and for the tests).
+inline ByteClasses byteClasses64ByByte(const std::uint8_t* p, const std::uint8_t* sub,
+                                       const std::uint8_t* mask, const std::uint8_t* want) {
+  ByteClasses c;
+  for (int i = 0; i < 64; ++i) {
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if (p[i] == ' ') c.blanks |= bit;
+    if (p[i] >= '0' && p[i] <= '9') c.digits |= bit;
+    if (static_cast<std::uint8_t>((p[i] - sub[i]) & mask[i]) == want[i]) c.matches |= bit;
+  }
+  return c;
+}
+
+inline ByteClasses byteClasses64(const std::uint8_t* p, const std::uint8_t* sub,
+                                 const std::uint8_t* mask, const std::uint8_t* want) {
+#if defined(__SSE2__)
+  ByteClasses c;
+  const __m128i blank = _mm_set1_epi8(' '), zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+  const auto at = [](const std::uint8_t* q) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+  };
+  const auto bits = [](__m128i m) {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m)));
+  };
+  for (int i = 0; i < 64; i += 16) {
+    const __m128i v = at(p + i);
+    const __m128i d = _mm_sub_epi8(v, zero);
+    const __m128i x = _mm_and_si128(_mm_sub_epi8(v, at(sub + i)), at(mask + i));
+    c.blanks |= bits(_mm_cmpeq_epi8(v, blank)) << i;
+    c.digits |= bits(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d)) << i;
+    c.matches |= bits(_mm_cmpeq_epi8(x, at(want + i))) << i;
+  }
+  return c;
+#else
+  return byteClasses64ByByte(p, sub, mask, want);
+#endif
+}
+
 // Bit i set when p[i] is below 32, for the 16 bytes at p.
 inline std::uint32_t belowBlank16(const std::uint8_t* p) {
 #if defined(__SSE2__)

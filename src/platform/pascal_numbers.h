@@ -116,6 +116,31 @@ inline bool fixedExponentReal(const char*& p, const char* end, double& value) {
   return true;
 }
 
+// The value of the solver's form d.ddddddE±dd at q, whose bytes the caller has checked (the
+// sign before it read as negative): false when the exponent is beyond one exact scaling.
+inline bool solverFormValue(const char* q, bool negative, double& value) {
+  const std::uint64_t t0 = word(q) ^ 0x3030303030302e30ull;
+  const std::uint64_t t1 = word(q + 4) ^ 0x3030000030303030ull;
+  const int e = static_cast<int>((t1 >> 48 & 0xff) * 10 + (t1 >> 56));
+  // The power of ten's index in the tables below: the exponent less the six places, plus 22.
+  const int i = (q[9] == '-' ? -e : e) + 16;
+  if (static_cast<unsigned>(i) > 44) return false;
+  const std::uint64_t mantissa = combineDigits((t0 & 0xff) << 8 | (t0 & ~0xffffull));
+  // Exact operands and one rounding, whichever way the exponent points.
+  static constexpr double kTimes[45] = {
+      1,   1,   1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,
+      1,   1,   1,    1,    1,    1,    1,    1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr double kOver[45] = {
+      1e22, 1e21, 1e20, 1e19, 1e18, 1e17, 1e16, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9, 1e8,
+      1e7,  1e6,  1e5,  1e4,  1e3,  1e2,  1e1,  1,    1,    1,    1,    1,    1,    1,   1,
+      1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,   1};
+  static constexpr double kSign[2] = {1, -1};
+  const double m = static_cast<double>(static_cast<std::int64_t>(mantissa));
+  value = m * kTimes[i] / kOver[i] * kSign[negative];
+  return true;
+}
+
 // The solver's form as a whole token of known length: true with the value (unless value is
 // null: then only the form is checked), or false to leave the token to the other readers.
 inline bool fixedExponentToken(const char* q, std::size_t length, double* value) {
@@ -135,25 +160,7 @@ inline bool fixedExponentToken(const char* q, std::size_t length, double* value)
   // E or e, then + or -: the two bytes with the letter's case bit set are 'e' '+' or 'e' '-'.
   const auto letterAndSign = static_cast<unsigned>(t1 >> 32 & 0xffff) | 0x20;
   if (((letterAndSign - 0x2b65) & ~0x200u) != 0) return false;
-  if (!value) return true;
-  const int e = static_cast<int>((t1 >> 48 & 0xff) * 10 + (t1 >> 56));
-  // The power of ten's index in the tables below: the exponent less the six places, plus 22.
-  const int i = (letterAndSign == 0x2d65 ? -e : e) + 16;
-  if (static_cast<unsigned>(i) > 44) return false;
-  const std::uint64_t mantissa = combineDigits((t0 & 0xff) << 8 | (t0 & ~0xffffull));
-  // Exact operands and one rounding, whichever way the exponent points.
-  static constexpr double kTimes[45] = {
-      1,   1,   1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,
-      1,   1,   1,    1,    1,    1,    1,    1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  static constexpr double kOver[45] = {
-      1e22, 1e21, 1e20, 1e19, 1e18, 1e17, 1e16, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9, 1e8,
-      1e7,  1e6,  1e5,  1e4,  1e3,  1e2,  1e1,  1,    1,    1,    1,    1,    1,    1,   1,
-      1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,   1};
-  static constexpr double kSign[2] = {1, -1};
-  const double m = static_cast<double>(static_cast<std::int64_t>(mantissa));
-  *value = m * kTimes[i] / kOver[i] * kSign[negative];
-  return true;
+  return !value || solverFormValue(q, negative, *value);
 }
 
 // One to eight decimal digits as a whole token of known length, where eight bytes are

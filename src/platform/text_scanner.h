@@ -18,6 +18,7 @@
 #include "platform/byte_masks.h"
 #include "platform/line_ends.h"
 #include "platform/pascal_numbers.h"
+#include "platform/summary_layout.h"
 
 namespace dos {
 
@@ -120,6 +121,7 @@ class TextScanner {
   // and false is returned. Bit i of `wanted` clear: values[i] may be left as it was (the
   // token is only checked).
   bool quickSummaryLine(double (&values)[3], int tokens = 7, unsigned wanted = 7) {
+    if (tokens == 7 && layout_.known && summaryLineOfLayout(values, wanted)) return true;
     if (tokens == 7 ? summaryLineInWindow<7>(values, wanted)
                     : tokens == 4 && summaryLineInWindow<4>(values, wanted))
       return true;
@@ -178,6 +180,26 @@ class TextScanner {
  private:
   static const char* asChars(const std::uint8_t* p) { return reinterpret_cast<const char*>(p); }
 
+  // The summary line in the layout of the last one read from the window.
+  bool summaryLineOfLayout(double (&values)[3], unsigned wanted) {
+    constexpr std::ptrdiff_t kLabel = 19;
+    if (end_ - p_ < kLabel + SummaryLayout::kWindow + 8) return false;
+    if ((belowBlank16(p_) | belowBlank16(p_ + kLabel - 16)) != 0) return false;
+    const std::uint8_t* const base = p_ + kLabel;
+    if (!layout_.fits(base)) return false;
+    for (int k = 0; k < 3; ++k) {
+      if (!(wanted & (1u << k))) continue;
+      const int sign = layout_.signAt[k];
+      const bool negative = sign != SummaryLayout::kNoSign && base[sign] == '-';
+      if (!quick::solverFormValue(asChars(base + layout_.realAt[k]), negative, values[k]))
+        return false;  // beyond one exact scaling: the other readers decide
+    }
+    p_ = base + layout_.end;
+    ++lineEnds_;
+    afterCr_ = false;
+    return true;
+  }
+
   // The summary line as the solver writes it, found by masks rather than byte by byte: a
   // label without control bytes, then the tokens and an LF or CR LF within 64 bytes, only
   // blanks between them. False (nothing taken) for any other line.
@@ -202,6 +224,9 @@ class TextScanner {
     WindowTokens w{base, inLine & ~(inLine << 1), inLine & ~(inLine >> 1)};
     const bool read = windowTokens(w, values, wanted, std::make_integer_sequence<int, Tokens>{});
     if (!read) return false;
+    if (Tokens == 7)
+      layout_.learn(base, inLine & ~(inLine << 1), inLine & ~(inLine >> 1), at,
+                    static_cast<int>(lineEnd));
     p_ = base + at + lineEnd;
     ++lineEnds_;
     afterCr_ = false;
@@ -275,6 +300,7 @@ class TextScanner {
   bool afterCr_;
   bool error_ = false;
   std::uint64_t lineEnds_ = 0;
+  SummaryLayout layout_;  // of the last summary line read from the window
 };
 
 }  // namespace dos

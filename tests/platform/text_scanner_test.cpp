@@ -208,6 +208,102 @@ TEST(TextScanner, SummaryLinesOfEveryMakeEqualTheirReadsOneByOne) {
   EXPECT_GT(taken, 8000);  // most lines are read at once
 }
 
+// Summary lines of one layout, as a writer gives them all (its widths, its label), with
+// random values and now and then one byte changed: the sign glued to a token, a tab, a
+// lower-case exponent letter, a digit or a line end where none belongs.
+std::string summaryLinesOfALayout(std::mt19937& rng, int lines) {
+  const auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
+  const int realWidth = 13 + static_cast<int>(rng() % 2),
+            intWidth = 2 + static_cast<int>(rng() % 2);
+  const int gap = chance(10) ? 0 : 1;  // blanks before each token beyond the widths
+  const std::string label = chance(50) ? "3 temperature       " : "7 P    pressure     ";
+  std::string text;
+  char buffer[64];
+  for (int l = 0; l < lines; ++l) {
+    std::string line = label;
+    for (int t = 0; t < 7; ++t) {
+      line.append(static_cast<std::size_t>(gap), ' ');
+      if (t % 3 == 0) {
+        const double v =
+            std::ldexp(static_cast<double>(rng() % 10000000), static_cast<int>(rng() % 130) - 85);
+        std::snprintf(buffer, sizeof buffer, "%*s", realWidth, [&] {
+          static char real[32];
+          std::snprintf(real, sizeof real, "%.6E", chance(40) ? -v : v);
+          return real;
+        }());
+      } else {
+        std::snprintf(buffer, sizeof buffer, "%*u", intWidth,
+                      static_cast<unsigned>(rng() % (chance(3) ? 100000 : 100)));
+      }
+      line += buffer;
+    }
+    line += chance(90) ? "\r\n" : chance(50) ? "\n" : "\r";
+    // Mostly among the tokens, now and then in the label or the line end.
+    for (int change = 0; change < 2 && chance(20); ++change) {
+      const char edges[] = {' ', ' ', '\t', '-', '+', '0', '9', 'e', 'E', '.', 'x', '\r', '\n', 26};
+      const std::size_t at = chance(90) ? label.size() + rng() % (line.size() - label.size())
+                                        : 1 + rng() % (line.size() - 1);
+      line[at] = edges[rng() % std::size(edges)];
+    }
+    text += line;
+  }
+  return text;
+}
+
+TEST(TextScanner, SummaryLinesInARowEqualTheirReadsOneByOne) {
+  std::mt19937 rng(17);
+  int taken = 0, lines = 0;
+  for (int trial = 0; trial < 1000; ++trial) {
+    const std::string text = summaryLinesOfALayout(rng, 50) + std::string(100, 'x');
+    const unsigned wanted = static_cast<unsigned>(rng() % 8);
+    const auto* b = reinterpret_cast<const std::uint8_t*>(text.data());
+    dos::TextScanner quick(b, b + text.size(), true), slow(b, b + text.size(), true);
+    for (int l = 0; l < 50; ++l, ++lines) {
+      quick.readChar();
+      slow.readChar();
+      const std::uint64_t at = quick.offset();
+      double values[3] = {-1, -2, -3}, expected[3] = {};
+      if (!quick.quickSummaryLine(values, 7, wanted)) {
+        ASSERT_EQ(quick.offset(), at) << text;
+        readSummaryOneByOne(quick, values);
+        readSummaryOneByOne(slow, expected);
+        ASSERT_EQ(quick.offset(), slow.offset()) << text;
+        continue;
+      }
+      ++taken;
+      ASSERT_TRUE(readSummaryOneByOne(slow, expected)) << text.substr(at - 1, 100);
+      for (int i = 0; i < 3; ++i) {
+        if (!(wanted & (1u << i)) && values[i] == -1 - i) continue;  // only checked
+        ASSERT_EQ(values[i], expected[i]) << text.substr(at - 1, 100);
+        ASSERT_EQ(std::signbit(values[i]), std::signbit(expected[i])) << text.substr(at - 1, 100);
+      }
+      ASSERT_EQ(quick.offset(), slow.offset()) << text.substr(at - 1, 100);
+      ASSERT_EQ(quick.lineEnds(), slow.lineEnds()) << text.substr(at - 1, 100);
+      ASSERT_EQ(quick.afterCr(), slow.afterCr()) << text.substr(at - 1, 100);
+    }
+  }
+  EXPECT_GT(taken, lines / 2);
+}
+
+TEST(ByteMasks, ClassesOfBytesAgainstAPatternAsByteByByte) {
+  std::mt19937 rng(5);
+  const std::uint8_t edges[] = {0, 9, 10, 13, 26, 32, 43, 45, 46, 47, 48, 57, 58, 69, 255};
+  for (int trial = 0; trial < 20000; ++trial) {
+    std::uint8_t bytes[64], sub[64], mask[64], want[64];
+    for (int i = 0; i < 64; ++i) {
+      bytes[i] = rng() % 3 ? edges[rng() % std::size(edges)] : static_cast<std::uint8_t>(rng());
+      sub[i] = rng() % 2 ? 0 : edges[rng() % std::size(edges)];
+      mask[i] = rng() % 2 ? 0xff : static_cast<std::uint8_t>(rng());
+      want[i] = rng() % 2 ? bytes[i] : edges[rng() % std::size(edges)];
+    }
+    const dos::ByteClasses fast = dos::byteClasses64(bytes, sub, mask, want),
+                           slow = dos::byteClasses64ByByte(bytes, sub, mask, want);
+    ASSERT_EQ(fast.blanks, slow.blanks);
+    ASSERT_EQ(fast.digits, slow.digits);
+    ASSERT_EQ(fast.matches, slow.matches);
+  }
+}
+
 TEST(ByteMasks, ClassTheBytesAroundTheBlankAsByteByByte) {
   std::mt19937 rng(3);
   const std::uint8_t edges[] = {0, 9, 10, 13, 26, 31, 32, 33, 48, 127, 128, 200, 255};

@@ -1,0 +1,112 @@
+// The layout that a result file's writer gives all its summary lines: the seven tokens at the
+// same places, the reals in the solver's form ±d.ddddddE±dd. Learnt from a line read token by
+// token, it lets each next line of that layout be checked a class of bytes at a time, with no
+// search for its tokens: what it lets pass, the reads one by one read alike.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/byte_masks.h"
+
+namespace dos {
+
+struct SummaryLayout {
+  static constexpr int kWindow = 64;    // the bytes after the label that it covers
+  static constexpr int kNoSign = 0xff;  // signAt: no room for a sign before the real
+
+  // What each byte of the window must be (bit i for byte i; those after the line end are free).
+  std::uint64_t digits = 0;   // a digit
+  std::uint64_t blanks = 0;   // a blank
+  std::uint64_t matched = 0;  // the pattern's byte
+  std::uint64_t signs = 0;    // a blank or the pattern's byte (a sign)
+  std::uint64_t ints = 0;     // a blank or a digit, and no digit right before a blank
+  // The pattern: byte i matches when (byte - sub[i]) & mask[i] == want[i].
+  alignas(16) std::array<std::uint8_t, kWindow> sub{};
+  alignas(16) std::array<std::uint8_t, kWindow> mask{};
+  alignas(16) std::array<std::uint8_t, kWindow> want{};
+  std::array<std::uint8_t, 3> realAt{};  // each real's first digit
+  std::array<std::uint8_t, 3> signAt{};  // the byte before it where a sign may stand
+  std::uint8_t end = 0;                  // the byte after the line end
+  bool known = false;
+
+  // The window at base (kWindow bytes readable) is of the layout.
+  bool fits(const std::uint8_t* base) const {
+    const ByteClasses c = byteClasses64(base, sub.data(), mask.data(), want.data());
+    const std::uint64_t bad = (digits & ~c.digits) | (blanks & ~c.blanks) | (matched & ~c.matches) |
+                              (signs & ~(c.blanks | c.matches)) | (ints & ~(c.blanks | c.digits)) |
+                              (ints & c.digits & c.blanks >> 1);
+    return bad == 0;
+  }
+
+  // Learns the layout of the line whose window is at base, from the first and the last bytes
+  // of its tokens (as bits) and its line end at `at`, lineEnd bytes long (LF or CR LF), all
+  // within the window. Unknown when the line has other than seven tokens, a real in another
+  // form or an integer that may be too long.
+  void learn(const std::uint8_t* base, std::uint64_t starts, std::uint64_t lasts, int at,
+             int lineEnd) {
+    *this = SummaryLayout{};
+    if (at + lineEnd > kWindow) return;
+    int from = 0;  // the first byte after the token before
+    for (int t = 0; t < 7; ++t) {
+      if (starts == 0) return;
+      const int first = __builtin_ctzll(starts), last = __builtin_ctzll(lasts);
+      starts &= starts - 1;
+      lasts &= lasts - 1;
+      if (t % 3 == 0) {
+        const int form = last - 11;
+        if (form < from || first < form - 1 || base[form + 1] != '.' || base[form + 8] != 'E')
+          return;
+        // The byte before the form holds a sign or a blank, but a blank that parts the real
+        // from the token before it.
+        const int sign = form - 1;
+        blanks |= range(from, sign);
+        realAt[t / 3] = static_cast<std::uint8_t>(form);
+        signAt[t / 3] = kNoSign;
+        if (t > 0 && sign == from) {
+          blanks |= bit(sign);
+        } else if (sign >= from) {
+          signs |= bit(sign);
+          pattern(sign, '+', 0xfd, 0);  // + or -
+          signAt[t / 3] = static_cast<std::uint8_t>(sign);
+        }
+        digits |= bit(form) | range(form + 2, form + 8) | bit(form + 10) | bit(form + 11);
+        exact(form + 1, '.');
+        exact(form + 8, 'E');
+        matched |= bit(form + 9);
+        pattern(form + 9, '+', 0xfd, 0);
+      } else {
+        // A blank, then at most nine digits (any such is an integer) after blanks.
+        if (last - from > 9) return;
+        blanks |= bit(from);
+        ints |= range(from + 1, last);
+        digits |= bit(last);
+      }
+      from = last + 1;
+    }
+    if (starts != 0) return;  // more tokens follow
+    blanks |= range(from, at);
+    if (lineEnd == 2) exact(at++, '\r');
+    exact(at, '\n');
+    end = static_cast<std::uint8_t>(at + 1);
+    known = true;
+  }
+
+ private:
+  static std::uint64_t bit(int i) { return std::uint64_t{1} << i; }
+  // Bytes from, ..., to - 1.
+  static std::uint64_t range(int from, int to) {
+    return from < to ? ((std::uint64_t{1} << (to - from)) - 1) << from : 0;
+  }
+  void pattern(int i, std::uint8_t s, std::uint8_t m, std::uint8_t w) {
+    sub[static_cast<std::size_t>(i)] = s;
+    mask[static_cast<std::size_t>(i)] = m;
+    want[static_cast<std::size_t>(i)] = w;
+  }
+  void exact(int i, std::uint8_t c) {
+    matched |= bit(i);
+    pattern(i, 0, 0xff, c);
+  }
+};
+
+}  // namespace dos
