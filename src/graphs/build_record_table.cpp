@@ -49,6 +49,8 @@ class TableFill {
   }
 
   std::size_t size() const { return table.size(); }
+  // The chunks' buffers become the table's segments (else their records are copied).
+  bool keepsBuffers() const { return carriedValues_ == nullptr; }
 
   // Values of summary lines that belong to the record open before the chunk.
   void applyHead(const WalkChunk& p) {
@@ -98,6 +100,7 @@ class TableFill {
 class RecordCount {
  public:
   static void walked(WalkChunk&) {}
+  static bool keepsBuffers() { return false; }
   std::size_t size() const { return counted_; }
   void applyHead(const WalkChunk&) {}
   std::size_t take(WalkChunk& p, std::size_t from) {
@@ -214,8 +217,10 @@ class RecordReading {
 
   void walk(const std::uint8_t* begin, const std::uint8_t* end, bool final, bool afterCr,
             const WalkState& from, WalkChunk& out) const {
-    if (out.role() == dos::ChunkWalk::Role::Guess) {
-      walkChunk(begin, end, final, afterCr, from, sel_, out);  // few records, mostly dropped
+    // A guess keeps few records, mostly dropped; a sink that copies the records out lets
+    // each chunk's buffer go once it is taken (in an arena they would stay to the end).
+    if (out.role() == dos::ChunkWalk::Role::Guess || !sink_.keepsBuffers()) {
+      walkChunk(begin, end, final, afterCr, from, sel_, out);
       return;
     }
     const ArenaPool::Lease lease(arenas, out.records);
