@@ -9,6 +9,12 @@
 
 #include "platform/byte_masks.h"
 
+// x86-64 machines class the window with AVX2 or AVX-512 where they have them; the code for
+// those is chosen at run time, so that the build still runs on any x86-64.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define SUITE_WIDE_VECTORS 1
+#endif
+
 namespace dos {
 
 struct SummaryLayout {
@@ -22,17 +28,34 @@ struct SummaryLayout {
   std::uint64_t signs = 0;    // a blank or the pattern's byte (a sign)
   std::uint64_t ints = 0;     // a blank or a digit, and no digit right before a blank
   // The pattern: byte i matches when (byte - sub[i]) & mask[i] == want[i].
-  alignas(16) std::array<std::uint8_t, kWindow> sub{};
-  alignas(16) std::array<std::uint8_t, kWindow> mask{};
-  alignas(16) std::array<std::uint8_t, kWindow> want{};
+  alignas(64) std::array<std::uint8_t, kWindow> sub{};
+  alignas(64) std::array<std::uint8_t, kWindow> mask{};
+  alignas(64) std::array<std::uint8_t, kWindow> want{};
   std::array<std::uint8_t, 3> realAt{};  // each real's first digit
   std::array<std::uint8_t, 3> signAt{};  // the byte before it where a sign may stand
   std::uint8_t end = 0;                  // the byte after the line end
   bool known = false;
 
+  // The byte vectors the window is classed with: SSE2, or wider ones where the CPU has them
+  // (chosen when the layout is learnt).
+  enum class Vectors : std::uint8_t { Sse2, Avx2, Avx512 };
+  Vectors vectors = Vectors::Sse2;
+  static Vectors widestVectors();
+
   // The window at base (kWindow bytes readable) is of the layout.
-  bool fits(const std::uint8_t* base) const {
-    const ByteClasses c = byteClasses64(base, sub.data(), mask.data(), want.data());
+  bool fits(const std::uint8_t* base) const { return fitsWith(vectors, base); }
+  // The same with the given vectors, which the CPU must have.
+  bool fitsWith(Vectors v, const std::uint8_t* base) const {
+#if defined(SUITE_WIDE_VECTORS)
+    if (v == Vectors::Avx512) return fitsAvx512(base);
+    if (v == Vectors::Avx2) return fitsAvx2(base);
+#else
+    static_cast<void>(v);
+#endif
+    return fitsIn(byteClasses64(base, sub.data(), mask.data(), want.data()));
+  }
+  // The window's bytes in their classes are of the layout.
+  bool fitsIn(const ByteClasses& c) const {
     const std::uint64_t bad = (digits & ~c.digits) | (blanks & ~c.blanks) | (matched & ~c.matches) |
                               (signs & ~(c.blanks | c.matches)) | (ints & ~(c.blanks | c.digits)) |
                               (ints & c.digits & c.blanks >> 1);
@@ -89,11 +112,18 @@ struct SummaryLayout {
     if (lineEnd == 2) exact(at++, '\r');
     exact(at, '\n');
     end = static_cast<std::uint8_t>(at + 1);
+    vectors = widestVectors();
     known = true;
   }
 
  private:
-  static std::uint64_t bit(int i) { return std::uint64_t{1} << i; }
+#if defined(SUITE_WIDE_VECTORS)
+  bool fitsAvx2(const std::uint8_t* base) const;
+  bool fitsAvx512(const std::uint8_t* base) const;
+#endif
+  static std::uint64_t bit(int i) {
+    return std::uint64_t{1} << i;
+  }
   // Bytes from, ..., to - 1.
   static std::uint64_t range(int from, int to) {
     return from < to ? ((std::uint64_t{1} << (to - from)) - 1) << from : 0;

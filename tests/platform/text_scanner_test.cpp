@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/byte_masks.h"
 #include "platform/text_file.h"
@@ -211,13 +212,13 @@ TEST(TextScanner, SummaryLinesOfEveryMakeEqualTheirReadsOneByOne) {
 // Summary lines of one layout, as a writer gives them all (its widths, its label), with
 // random values and now and then one byte changed: the sign glued to a token, a tab, a
 // lower-case exponent letter, a digit or a line end where none belongs.
-std::string summaryLinesOfALayout(std::mt19937& rng, int lines) {
+std::vector<std::string> summaryLinesOfALayout(std::mt19937& rng, int lines) {
   const auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
   const int realWidth = 13 + static_cast<int>(rng() % 2),
             intWidth = 2 + static_cast<int>(rng() % 2);
   const int gap = chance(10) ? 0 : 1;  // blanks before each token beyond the widths
   const std::string label = chance(50) ? "3 temperature       " : "7 P    pressure     ";
-  std::string text;
+  std::vector<std::string> text;
   char buffer[64];
   for (int l = 0; l < lines; ++l) {
     std::string line = label;
@@ -245,7 +246,7 @@ std::string summaryLinesOfALayout(std::mt19937& rng, int lines) {
                                         : 1 + rng() % (line.size() - 1);
       line[at] = edges[rng() % std::size(edges)];
     }
-    text += line;
+    text.push_back(line);
   }
   return text;
 }
@@ -254,7 +255,9 @@ TEST(TextScanner, SummaryLinesInARowEqualTheirReadsOneByOne) {
   std::mt19937 rng(17);
   int taken = 0, lines = 0;
   for (int trial = 0; trial < 1000; ++trial) {
-    const std::string text = summaryLinesOfALayout(rng, 50) + std::string(100, 'x');
+    std::string text;
+    for (const std::string& line : summaryLinesOfALayout(rng, 50)) text += line;
+    text += std::string(100, 'x');
     const unsigned wanted = static_cast<unsigned>(rng() % 8);
     const auto* b = reinterpret_cast<const std::uint8_t*>(text.data());
     dos::TextScanner quick(b, b + text.size(), true), slow(b, b + text.size(), true);
@@ -283,6 +286,39 @@ TEST(TextScanner, SummaryLinesInARowEqualTheirReadsOneByOne) {
     }
   }
   EXPECT_GT(taken, lines / 2);
+}
+
+// A layout learnt from a summary line, and the next line of it held to the layout with each
+// width of byte vectors the CPU has: all alike, and alike to the classes found byte by byte.
+TEST(SummaryLayout, EveryWidthOfVectorsFindsTheSame) {
+  using Vectors = dos::SummaryLayout::Vectors;
+  std::mt19937 rng(23);
+  const Vectors widest = dos::SummaryLayout::widestVectors();
+  int learnt = 0, fitting = 0;
+  for (int trial = 0; trial < 4000; ++trial) {
+    const std::vector<std::string> lines = summaryLinesOfALayout(rng, 2);
+    const std::string text = lines[0] + lines[1] + std::string(100, 'x');
+    const auto* first = reinterpret_cast<const std::uint8_t*>(text.data()) + 20;
+    const dos::ByteMasks m = dos::byteMasks64InWords(first);
+    if (m.below == 0) continue;
+    const int at = __builtin_ctzll(m.below);
+    const int lineEnd = first[at] == '\r' && first[at + 1] == '\n' ? 2 : first[at] == '\n' ? 1 : 0;
+    const std::uint64_t inLine = m.above & ((std::uint64_t{1} << at) - 1);
+    dos::SummaryLayout layout;
+    layout.learn(first, inLine & ~(inLine << 1), inLine & ~(inLine >> 1), at, lineEnd);
+    if (!layout.known) continue;
+    ++learnt;
+    const std::uint8_t* second = first + lines[0].size();
+    const bool expected = layout.fitsIn(dos::byteClasses64ByByte(
+        second, layout.sub.data(), layout.mask.data(), layout.want.data()));
+    for (const Vectors v : {Vectors::Sse2, Vectors::Avx2, Vectors::Avx512}) {
+      if (v > widest) continue;
+      ASSERT_EQ(layout.fitsWith(v, second), expected) << lines[0] << lines[1];
+    }
+    fitting += expected;
+  }
+  EXPECT_GT(learnt, 2000);
+  EXPECT_GT(fitting, 1000);
 }
 
 TEST(ByteMasks, ClassesOfBytesAgainstAPatternAsByteByByte) {
