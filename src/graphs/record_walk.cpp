@@ -1,6 +1,7 @@
 #include "graphs/record_walk.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "graphs/quantity_columns.h"
 #include "platform/text_scanner.h"
@@ -16,8 +17,10 @@ class Walk {
     // The values a summary line's reals go to: columns nobody owns are only checked.
     for (std::uint8_t code = '1'; code <= '7'; ++code) {
       const int c = firstColumnOf(code);
-      for (int i = 0; i < 3; ++i)
+      for (int i = 0; i < 3; ++i) {
+        slots_[code - '1'][i] = static_cast<std::uint8_t>(sel_.columnCurve[c + i]);
         if (sel_.columnCurve[c + i] != 0) wanted_[code - '1'] |= 1u << i;
+      }
     }
   }
 
@@ -133,19 +136,19 @@ class Walk {
  private:
   std::uint64_t line() const { return out_.firstLine + in_.lineEnds(); }
 
-  // Slot 0 (the columns nobody owns) is left at 0.
+  // Only the values that go to a curve: slot 0 (the columns nobody owns) is left at 0.
   void store(std::uint8_t code, const double (&values)[3]) {
-    const int c = firstColumnOf(code);
+    const std::uint8_t* slots = slots_[code - '1'];
     if (!out_.records.empty()) {
       CurveValues& v = out_.records.back().values;
-      for (int i = 0; i < 3; ++i) {
-        const int slot = sel_.columnCurve[c + i];
-        *(slot ? &v[slot] : &unowned_) = values[i];
+      for (unsigned w = wanted_[code - '1']; w != 0; w &= w - 1) {
+        const int i = std::countr_zero(w);
+        v[slots[i]] = values[i];
       }
       return;
     }
     for (int i = 0; i < 3; ++i) {
-      const int slot = sel_.columnCurve[c + i];
+      const int slot = slots[i];
       if (slot == 0) continue;
       out_.head[slot] = values[i];
       out_.headMask = static_cast<std::uint16_t>(out_.headMask | (1u << slot));
@@ -177,9 +180,9 @@ class Walk {
   const CurveSelection& sel_;
   WalkChunk& out_;
   std::uint64_t lineOffset_ = 0;
-  double unowned_ = 0;       // where the values of columns nobody owns go
   unsigned wanted_[7] = {};  // by quantity code: the reals that go to a curve (bit i: the ith)
-  bool badAtEnd_ = false;    // the first bad number of the summary line ends the text
+  std::uint8_t slots_[7][3] = {};  // by quantity code: the slot of each real, 0 for none
+  bool badAtEnd_ = false;          // the first bad number of the summary line ends the text
 };
 
 }  // namespace

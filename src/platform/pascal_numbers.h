@@ -170,6 +170,43 @@ inline bool shortDigitsToken(const char* q, std::size_t length) {
   return static_cast<std::size_t>(std::countr_zero(nonDigit) >> 3) == length;
 }
 
+// A plain decimal at p, p left after it: an optional minus, one to seven digits, the point
+// and more digits, at most 15 in all, ending with a byte that is no character of a number,
+// all within 16 bytes that may be read. The value of the reader below, or false.
+inline bool shortDecimal(const char*& p, const char* end, double& value) {
+  const bool negative = p < end && *p == '-';
+  const char* const q = p + negative;
+  if (end - q < 16) return false;
+  const std::uint64_t t0 = word(q) ^ 0x3030303030303030ull,
+                      t1 = word(q + 8) ^ 0x3030303030303030ull;
+  std::uint64_t at0 = nonDigits(t0);
+  if (at0 == 0) return false;
+  const int point = __builtin_ctzll(at0) >> 3;
+  if (point == 0 || q[point] != '.') return false;
+  at0 &= at0 - 1;
+  const std::uint64_t at1 = nonDigits(t1);
+  if (at0 == 0 && at1 == 0) return false;
+  const int after = at0 ? __builtin_ctzll(at0) >> 3 : 8 + (__builtin_ctzll(at1) >> 3);
+  const auto next = static_cast<unsigned char>(q[after]);
+  if (next > ' ') return false;  // an exponent or other characters follow
+  // The digits without the point, the first lowest: 15 at most, in two words.
+  const std::uint64_t below = (std::uint64_t{1} << (8 * point)) - 1;
+  const std::uint64_t lo = (t0 & below) | ((t0 >> 8) & ~below) | t1 << 56, hi = t1 >> 8;
+  const int digits = after - 1;
+  std::uint64_t mantissa;
+  if (digits <= 8) {
+    mantissa = combineDigits(lo << (8 * (8 - digits)));
+  } else {
+    static constexpr std::uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    mantissa = combineDigits(lo) * kScale[digits - 8] + combineDigits(hi << (8 * (16 - digits)));
+  }
+  const double v =
+      static_cast<double>(static_cast<std::int64_t>(mantissa)) / kPowersOfTen[after - point - 1];
+  value = negative ? -v : v;
+  p = q + after;
+  return true;
+}
+
 // A real at p in one of the common forms, p left after it: the solver's form, or an
 // optional sign, at most 15 digits with an optional point, an optional exponent of at most
 // four digits. False leaves the token to the full parse (which also refuses what is

@@ -89,6 +89,11 @@ class TextScanner {
     skipBlanks();
     const char* q = asChars(p_);
     double quickValue;
+    if (quick::shortDecimal(q, asChars(end_), quickValue)) {  // a time as the solver writes it
+      p_ = reinterpret_cast<const std::uint8_t*>(q);
+      afterCr_ = false;
+      return quickValue;
+    }
     if (quick::real(q, asChars(end_), quickValue) && q != asChars(end_) &&
         static_cast<std::uint8_t>(*q) <= ' ' && q - asChars(p_) <= 64) {
       p_ = reinterpret_cast<const std::uint8_t*>(q);

@@ -364,8 +364,8 @@ TEST(ByteMasks, ClassTheBytesAroundTheBlankAsByteByByte) {
 
 TEST(PascalNumbers, QuickFormsGiveTheFullParseToTheLastBit) {
   std::mt19937_64 rng(5);
-  char buffer[64];
-  int solverForm = 0, wholeTokens = 0;
+  char buffer[64] = {};
+  int solverForm = 0, wholeTokens = 0, decimals = 0;
   for (int i = 0; i < 200000; ++i) {
     const double v =
         std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 700) - 400);
@@ -394,6 +394,14 @@ TEST(PascalNumbers, QuickFormsGiveTheFullParseToTheLastBit) {
       if (form == 0 && dos::quick::fixedExponentReal(p, t.data() + t.size() + 1, quick))
         ++solverForm;
     }
+    // A plain decimal read where it stands, as a time is.
+    p = t.data();
+    if (form == 1 && dos::quick::shortDecimal(p, buffer + sizeof buffer, quick)) {
+      ASSERT_EQ(p, t.data() + t.size()) << t;
+      ASSERT_EQ(quick, full) << t;
+      ASSERT_EQ(std::signbit(quick), std::signbit(full)) << t;
+      ++decimals;
+    }
     // The same form as a whole token, converted or only checked.
     if (form == 0 && dos::quick::fixedExponentToken(t.data(), t.size(), &quick)) {
       ASSERT_EQ(quick, full) << t;
@@ -404,6 +412,7 @@ TEST(PascalNumbers, QuickFormsGiveTheFullParseToTheLastBit) {
   }
   EXPECT_GT(solverForm, 10000);  // the solver's form within E-16..E+43 takes its own way
   EXPECT_GT(wholeTokens, 5000);  // E-16..E+28 as whole tokens
+  EXPECT_GT(decimals, 5000);     // a point within the first eight bytes, 15 bytes at most
 }
 
 }  // namespace
