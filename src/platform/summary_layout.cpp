@@ -26,9 +26,9 @@ SummaryLayout::Vectors SummaryLayout::widestVectors() {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + i));
     const __m256i d = _mm256_sub_epi8(v, zero);
     const __m256i x = _mm256_and_si256(
-        _mm256_sub_epi8(v, _mm256_load_si256(reinterpret_cast<const __m256i*>(sub.data() + i))),
-        _mm256_load_si256(reinterpret_cast<const __m256i*>(mask.data() + i)));
-    const __m256i w = _mm256_load_si256(reinterpret_cast<const __m256i*>(want.data() + i));
+        _mm256_sub_epi8(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sub.data() + i))),
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask.data() + i)));
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(want.data() + i));
     c.blanks |=
         std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, blank)))}
         << i;

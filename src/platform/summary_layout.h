@@ -28,9 +28,9 @@ struct SummaryLayout {
   std::uint64_t signs = 0;    // a blank or the pattern's byte (a sign)
   std::uint64_t ints = 0;     // a blank or a digit, and no digit right before a blank
   // The pattern: byte i matches when (byte - sub[i]) & mask[i] == want[i].
-  alignas(64) std::array<std::uint8_t, kWindow> sub{};
-  alignas(64) std::array<std::uint8_t, kWindow> mask{};
-  alignas(64) std::array<std::uint8_t, kWindow> want{};
+  std::array<std::uint8_t, kWindow> sub{};
+  std::array<std::uint8_t, kWindow> mask{};
+  std::array<std::uint8_t, kWindow> want{};
   std::array<std::uint8_t, 3> realAt{};  // each real's first digit
   std::array<std::uint8_t, 3> signAt{};  // the byte before it where a sign may stand
   std::uint8_t end = 0;                  // the byte after the line end
