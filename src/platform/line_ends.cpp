@@ -1,5 +1,7 @@
 #include "platform/line_ends.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -45,15 +47,25 @@ std::uint64_t countLineEnds(const std::uint8_t* begin, const std::uint8_t* end, 
     if (*p == '\r') ++n;
     if (*p == '\n' && !previousCr) ++n;
     ++p;  // from here the previous byte is in the range
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    for (; end - p >= 16; p += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
-      const unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
-      const unsigned lfs = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(v, lf))));
-      n += static_cast<std::uint64_t>(__builtin_popcount(crs) + __builtin_popcount(lfs));
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+    // A count in each byte lane (a byte is one line end at most), summed before it can wrap.
+    __m128i sums = zero;
+    while (end - p >= 16) {
+      const std::ptrdiff_t blocks = std::min<std::ptrdiff_t>((end - p) / 16, 255);
+      __m128i counts = zero;
+      for (std::ptrdiff_t b = 0; b < blocks; ++b, p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
+        const __m128i ends =
+            _mm_or_si128(_mm_cmpeq_epi8(v, cr),
+                         _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(v, lf)));
+        counts = _mm_sub_epi8(counts, ends);
+      }
+      sums = _mm_add_epi64(sums, _mm_sad_epu8(counts, zero));
     }
+    std::uint64_t halves[2];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(halves), sums);
+    n += halves[0] + halves[1];
     previousCr = p[-1] == '\r';
   }
 #endif

@@ -33,4 +33,18 @@ TEST(LineEnds, ManyBytesAtATimeFindAndCountAsOneAtATime) {
   }
 }
 
+// Long texts, whose counts are gathered in many rounds.
+TEST(LineEnds, LongTextsAreCountedAsOneAtATime) {
+  std::mt19937 rng(9);
+  for (const int every : {0, 1, 2, 40}) {
+    std::vector<std::uint8_t> text(100000, '\r');  // every byte a line end: the most a count takes
+    if (every > 0)
+      for (std::uint8_t& c : text) c = rng() % every == 0 ? "\r\n\r\nx"[rng() % 5] : 'x';
+    bool fast = false, slow = false;
+    EXPECT_EQ(dos::countLineEnds(text.data(), text.data() + text.size(), fast),
+              dos::countLineEndsByByte(text.data(), text.data() + text.size(), slow));
+    EXPECT_EQ(fast, slow);
+  }
+}
+
 }  // namespace
