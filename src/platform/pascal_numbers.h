@@ -122,8 +122,10 @@ inline bool solverFormValue(const char* q, bool negative, double& value) {
   const std::uint64_t t0 = word(q) ^ 0x3030303030302e30ull;
   const std::uint64_t t1 = word(q + 4) ^ 0x3030000030303030ull;
   const int e = static_cast<int>((t1 >> 48 & 0xff) * 10 + (t1 >> 56));
-  // The power of ten's index in the tables below: the exponent less the six places, plus 22.
-  const int i = (q[9] == '-' ? -e : e) + 16;
+  // The power of ten's index in the tables below: the exponent less the six places, plus 22
+  // (the sign taken without a branch, which the signs of a line's reals would mislead).
+  const int negativeExponent = q[9] == '-';
+  const int i = ((e ^ -negativeExponent) + negativeExponent) + 16;
   if (static_cast<unsigned>(i) > 44) return false;
   const std::uint64_t mantissa = combineDigits((t0 & 0xff) << 8 | (t0 & ~0xffffull));
   // Exact operands and one rounding, whichever way the exponent points.

@@ -124,9 +124,16 @@ class TextScanner {
   // the rest of the line. Taken only when the line is well formed and ends before the end of
   // the bytes, so that the reads one by one would give the same; otherwise nothing is taken
   // and false is returned. Bit i of `wanted` clear: values[i] may be left as it was (the
-  // token is only checked).
+  // token is only checked). A line of seven tokens in the layout of one read before it is
+  // checked against that layout (SummaryLayout) before its tokens are looked for.
   bool quickSummaryLine(double (&values)[3], int tokens = 7, unsigned wanted = 7) {
-    if (tokens == 7 && layout_.known && summaryLineOfLayout(values, wanted)) return true;
+    if (tokens == 7 && layout_.known) {
+      if (summaryLineOfLayout(values, wanted)) {
+        layoutMisses_ = 0;
+        return true;
+      }
+      ++layoutMisses_;
+    }
     if (tokens == 7 ? summaryLineInWindow<7>(values, wanted)
                     : tokens == 4 && summaryLineInWindow<4>(values, wanted))
       return true;
@@ -229,7 +236,9 @@ class TextScanner {
     WindowTokens w{base, inLine & ~(inLine << 1), inLine & ~(inLine >> 1)};
     const bool read = windowTokens(w, values, wanted, std::make_integer_sequence<int, Tokens>{});
     if (!read) return false;
-    if (Tokens == 7)
+    // Another layout is learnt at once, then ever more rarely while the lines keep to none:
+    // lines of no common layout do not pay for learning each.
+    if (Tokens == 7 && (layoutMisses_ & (layoutMisses_ - 1)) == 0)
       layout_.learn(base, inLine & ~(inLine << 1), inLine & ~(inLine >> 1), at,
                     static_cast<int>(lineEnd));
     p_ = base + at + lineEnd;
@@ -305,7 +314,8 @@ class TextScanner {
   bool afterCr_;
   bool error_ = false;
   std::uint64_t lineEnds_ = 0;
-  SummaryLayout layout_;  // of the last summary line read from the window
+  SummaryLayout layout_;            // of a summary line read from the window
+  std::uint32_t layoutMisses_ = 0;  // lines since the last one in the layout
 };
 
 }  // namespace dos
