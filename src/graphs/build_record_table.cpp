@@ -153,7 +153,9 @@ class CountLine {
 };
 
 // The arenas of the walks that keep their records: a walk takes one while it runs, so that
-// each worker's records go one after another into regions of their own.
+// each worker's records go one after another into regions of their own. The pool owns every
+// arena: a walk cut short by a cut file (which leaves the walk by a jump, past the lease's
+// end) leaves its arena taken, never lost.
 class ArenaPool {
  public:
   // Regions of about the records of `bytes` of text read by `threads` threads.
@@ -163,41 +165,43 @@ class ArenaPool {
     regionBytes_ = std::max(kLeast, bytes / 600 / std::max(1u, threads) * sizeof(TableRecord));
   }
 
-  // The buffer draws from an arena of the pool while the lease lasts.
+  // The buffer draws from an arena of the pool while the lease lasts. Throws std::bad_alloc.
   class Lease {
    public:
-    Lease(ArenaPool& pool, RecordBuffer& buffer) : pool_(pool), buffer_(buffer) {
+    Lease(ArenaPool& pool, RecordBuffer& buffer) : pool_(pool) {
       {
         const std::lock_guard lock(pool_.m_);
-        if (!pool_.free_.empty()) {
-          arena_ = std::move(pool_.free_.back());
+        if (pool_.free_.empty()) {
+          pool_.all_.reserve(pool_.all_.size() + 1);
+          pool_.free_.reserve(pool_.all_.size() + 1);
+          pool_.all_.push_back(std::make_unique<RecordArena>(pool_.regionBytes_));
+          arena_ = pool_.all_.back().get();
+        } else {
+          arena_ = pool_.free_.back();
           pool_.free_.pop_back();
         }
       }
-      if (!arena_) arena_ = std::make_unique<RecordArena>(pool_.regionBytes_);
-      buffer_.drawFrom(arena_.get());
+      buffer.drawFrom(arena_);
+      buffer_ = &buffer;
     }
     ~Lease() {
-      buffer_.drawFrom(nullptr);
+      buffer_->drawFrom(nullptr);
       const std::lock_guard lock(pool_.m_);
-      try {
-        pool_.free_.push_back(std::move(arena_));
-      } catch (const std::bad_alloc&) {
-        // The arena goes; its regions stay while records lie in them.
-      }
+      pool_.free_.push_back(arena_);  // room was reserved when it was made
     }
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
 
    private:
     ArenaPool& pool_;
-    RecordBuffer& buffer_;
-    std::unique_ptr<RecordArena> arena_;
+    RecordArena* arena_ = nullptr;
+    RecordBuffer* buffer_ = nullptr;
   };
 
  private:
   std::mutex m_;
-  std::vector<std::unique_ptr<RecordArena>> free_;
+  std::vector<std::unique_ptr<RecordArena>> all_;
+  std::vector<RecordArena*> free_;  // those no walk holds
   std::size_t regionBytes_ = 8u << 20;
 };
 

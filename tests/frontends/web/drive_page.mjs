@@ -169,9 +169,22 @@ async function main() {
     await call('Page.navigate', { url });
     if (held) {
       const { requestId } = await held;
-      const { root: documentNode } = await call('DOM.getDocument', {});
-      const { nodeId } = await call('DOM.querySelector', { nodeId: documentNode.nodeId, selector: '#open' });
-      await call('DOM.setFileInputFiles', { nodeId, files: [path.resolve(options['file-while-loading'])] });
+      // The code may be asked for before the page's body is parsed (a busy machine): the
+      // input is looked for until it is there, and again when the document changed under it.
+      for (;;) {
+        const { root: documentNode } = await call('DOM.getDocument', {});
+        const { nodeId } = await call('DOM.querySelector', { nodeId: documentNode.nodeId, selector: '#open' });
+        if (nodeId) {
+          try {
+            await call('DOM.setFileInputFiles', { nodeId, files: [path.resolve(options['file-while-loading'])] });
+            break;
+          } catch (e) {
+            if (!String(e.message).includes('Could not find node')) throw e;
+          }
+        }
+        if (Date.now() > deadline) fail('the page has no file input');
+        await sleep(20);
+      }
       await sleep(100);  // the page's change handler runs, its file waits
       await call('Fetch.continueRequest', { requestId });
       await call('Fetch.disable');
