@@ -127,7 +127,9 @@ inline bool solverFormValue(const char* q, bool negative, double& value) {
   const int negativeExponent = q[9] == '-';
   const int i = ((e ^ -negativeExponent) + negativeExponent) + 16;
   if (static_cast<unsigned>(i) > 44) return false;
-  const std::uint64_t mantissa = combineDigits((t0 & 0xff) << 8 | (t0 & ~0xffffull));
+  // The point's byte is 0 after the xor: read as a digit, it gives the first digit a place
+  // too many.
+  const std::uint64_t mantissa = combineDigits(t0) - (t0 & 0xff) * 9000000;
   // Exact operands and one rounding, whichever way the exponent points.
   static constexpr double kTimes[45] = {
       1,   1,   1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,

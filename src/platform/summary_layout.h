@@ -18,8 +18,7 @@
 namespace dos {
 
 struct SummaryLayout {
-  static constexpr int kWindow = 64;    // the bytes after the label that it covers
-  static constexpr int kNoSign = 0xff;  // signAt: no room for a sign before the real
+  static constexpr int kWindow = 64;  // the bytes after the label that it covers
 
   // What each byte of the window must be (bit i for byte i; those after the line end are free).
   std::uint64_t digits = 0;   // a digit
@@ -32,8 +31,9 @@ struct SummaryLayout {
   std::array<std::uint8_t, kWindow> mask{};
   std::array<std::uint8_t, kWindow> want{};
   std::array<std::uint8_t, 3> realAt{};  // each real's first digit
-  std::array<std::uint8_t, 3> signAt{};  // the byte before it where a sign may stand
-  std::uint8_t end = 0;                  // the byte after the line end
+  // The byte before it where a sign may stand; where none may, its first digit (no sign).
+  std::array<std::uint8_t, 3> signAt{};
+  std::uint8_t end = 0;  // the byte after the line end
   bool known = false;
 
   // The byte vectors the window is classed with: SSE2, or wider ones where the CPU has them
@@ -85,7 +85,7 @@ struct SummaryLayout {
         const int sign = form - 1;
         blanks |= range(from, sign);
         realAt[t / 3] = static_cast<std::uint8_t>(form);
-        signAt[t / 3] = kNoSign;
+        signAt[t / 3] = static_cast<std::uint8_t>(form);
         if (t > 0 && sign == from) {
           blanks |= bit(sign);
         } else if (sign >= from) {

@@ -201,8 +201,7 @@ class TextScanner {
     if (!layout_.fits(base)) return false;
     for (int k = 0; k < 3; ++k) {
       if (!(wanted & (1u << k))) continue;
-      const int sign = layout_.signAt[k];
-      const bool negative = sign != SummaryLayout::kNoSign && base[sign] == '-';
+      const bool negative = base[layout_.signAt[k]] == '-';
       if (!quick::solverFormValue(asChars(base + layout_.realAt[k]), negative, values[k]))
         return false;  // beyond one exact scaling: the other readers decide
     }

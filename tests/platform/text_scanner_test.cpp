@@ -214,7 +214,7 @@ TEST(TextScanner, SummaryLinesOfEveryMakeEqualTheirReadsOneByOne) {
 // lower-case exponent letter, a digit or a line end where none belongs.
 std::vector<std::string> summaryLinesOfALayout(std::mt19937& rng, int lines) {
   const auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
-  const int realWidth = 13 + static_cast<int>(rng() % 2),
+  const int realWidth = 12 + static_cast<int>(rng() % 3),
             intWidth = 2 + static_cast<int>(rng() % 2);
   const int gap = chance(10) ? 0 : 1;  // blanks before each token beyond the widths
   const std::string label = chance(50) ? "3 temperature       " : "7 P    pressure     ";
