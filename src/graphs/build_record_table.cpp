@@ -160,9 +160,9 @@ class ArenaPool {
  public:
   // Regions of about the records of `bytes` of text read by `threads` threads.
   void plan(std::size_t bytes, unsigned threads) {
-    // About one record in 650 bytes, as the solver writes them; 64 KiB at the least.
     constexpr std::size_t kLeast = 64u << 10;
-    regionBytes_ = std::max(kLeast, bytes / 600 / std::max(1u, threads) * sizeof(TableRecord));
+    regionBytes_ =
+        std::max(kLeast, expectedRecords(bytes / std::max(1u, threads)) * sizeof(TableRecord));
   }
 
   // The buffer draws from an arena of the pool while the lease lasts. Throws std::bad_alloc.

@@ -23,8 +23,8 @@ std::unique_ptr<TableRecord[]> newBlock(bool large) {
 }  // namespace
 
 TableRecord* RecordArena::take(std::size_t n) {
-  const std::size_t bytes = n * sizeof(TableRecord);
   if (n > std::size_t(-1) / sizeof(TableRecord)) return nullptr;
+  const std::size_t bytes = n * sizeof(TableRecord);
   if (region_)
     if (void* p = region_->take(bytes)) return static_cast<TableRecord*>(p);
   std::shared_ptr<dos::MemoryRegion> fresh = dos::MemoryRegion::make(std::max(bytes, regionBytes_));

@@ -196,8 +196,7 @@ void walkChunk(const std::uint8_t* begin, const std::uint8_t* end, bool final, b
   out.lines.clear();
   out.offsets.clear();
   if (out.role() != dos::ChunkWalk::Role::Guess) {
-    // About one record in 650 bytes, as the solver writes them.
-    const std::size_t expected = static_cast<std::size_t>(end - begin) / 600 + 16;
+    const std::size_t expected = expectedRecords(static_cast<std::size_t>(end - begin));
     out.records.reserve(expected);
     out.lines.reserve(expected);
     out.offsets.reserve(expected);

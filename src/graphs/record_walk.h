@@ -113,6 +113,12 @@ struct WalkChunk : dos::ChunkWalk {
   }
 };
 
+// The records a walk of `bytes` bytes is ready for at once: a little more than the solver
+// writes there (about one record in 650 bytes).
+inline std::size_t expectedRecords(std::size_t bytes) {
+  return bytes / 600 + 16;
+}
+
 // Walks [begin, end) from the state `from` in out's role (see dos::ChunkWalk::begin); final
 // when end is the end of the file.
 void walkChunk(const std::uint8_t* begin, const std::uint8_t* end, bool final, bool afterCr,

@@ -3,7 +3,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <limits>
 #include <new>
 
 namespace dos {
@@ -15,7 +14,7 @@ constexpr std::size_t kAlign = 64;
 std::shared_ptr<MemoryRegion> MemoryRegion::make(std::size_t bytes) {
   const long pageSize = ::sysconf(_SC_PAGESIZE);
   const auto page = static_cast<std::size_t>(pageSize > 0 ? pageSize : 4096);
-  if (bytes == 0 || bytes > std::numeric_limits<std::size_t>::max() - page) return nullptr;
+  // No bytes, or so many that the rounding wraps to none: the mapping is refused.
   const std::size_t size = (bytes + page - 1) / page * page;
   void* base = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (base == MAP_FAILED) return nullptr;
