@@ -208,4 +208,31 @@ TEST(RecordTable, BuffersOfOneArenaGrowInPlaceAndKeepTheirRecordsInEveryRegion) 
   EXPECT_EQ(table.bytes(), table.size() * sizeof(TableRecord));
 }
 
+TEST(RecordTable, OnlyTheBufferThatDrawsFromAnArenaChangesItsRegion) {
+  // Another walk may be taking from the region: a buffer no longer drawing from the arena
+  // keeps its room, so the next records taken lie after all of it.
+  RecordArena arena(64 * sizeof(TableRecord));
+  RecordBuffer first, second;
+  first.drawFrom(&arena);
+  first.reserve(4);
+  first.push_back(TableRecord{});
+  first.drawFrom(nullptr);
+  first.shrinkToFit();
+  second.drawFrom(&arena);
+  second.reserve(1);
+  EXPECT_EQ(second.data() - first.data(), 4);
+  // Drawing from it, the buffer gives its room back (two records: a whole number of the
+  // 64-byte steps pieces start on).
+  second.push_back(TableRecord{});
+  second.push_back(TableRecord{});
+  second.reserve(8);
+  second.shrinkToFit();
+  RecordBuffer third;
+  third.drawFrom(&arena);
+  third.reserve(1);
+  EXPECT_EQ(third.data() - second.data(), 2);
+  // More than an address can count is refused, also where the bytes would wrap to none.
+  EXPECT_EQ(arena.take(std::size_t(-1) / 32 + 1), nullptr);
+}
+
 }  // namespace

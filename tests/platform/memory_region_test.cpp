@@ -24,6 +24,9 @@ TEST(MemoryRegion, PiecesComeFrontToBackAndOnlyTheLastOneResizes) {
   EXPECT_FALSE(region->resizeLast(b, 10, 4096));  // beyond the region
   EXPECT_EQ(region->take(4096), nullptr);
   b[9] = 1;  // written: the pages are the process's
+  // Nothing, or more than an address can count, is no region.
+  EXPECT_EQ(dos::MemoryRegion::make(0), nullptr);
+  EXPECT_EQ(dos::MemoryRegion::make(std::size_t(-1) - 10), nullptr);
 }
 
 // Whether [p, p + n) is mapped (msync refuses unmapped memory).
