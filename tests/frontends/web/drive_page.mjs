@@ -172,15 +172,15 @@ async function main() {
       // The code may be asked for before the page's body is parsed (a busy machine): the
       // input is looked for until it is there, and again when the document changed under it.
       for (;;) {
-        const { root: documentNode } = await call('DOM.getDocument', {});
-        const { nodeId } = await call('DOM.querySelector', { nodeId: documentNode.nodeId, selector: '#open' });
-        if (nodeId) {
-          try {
+        try {
+          const { root: documentNode } = await call('DOM.getDocument', {});
+          const { nodeId } = await call('DOM.querySelector', { nodeId: documentNode.nodeId, selector: '#open' });
+          if (nodeId) {
             await call('DOM.setFileInputFiles', { nodeId, files: [path.resolve(options['file-while-loading'])] });
             break;
-          } catch (e) {
-            if (!String(e.message).includes('Could not find node')) throw e;
           }
+        } catch (e) {
+          if (!String(e.message).includes('Could not find node')) throw e;
         }
         if (Date.now() > deadline) fail('the page has no file input');
         await sleep(20);
