@@ -260,6 +260,22 @@ TEST(FlowSolver, ThreadsChangeNoBitOfTheRun) {
   }
 }
 
+// Where the cell Peclet number is high, advection turns upwind and keeps the temperature
+// within its wall values (central differences there would overshoot them): at every record
+// of a fast run no value leaves [0, 1].
+TEST(FlowSolver, FastFlowStaysWithinTheWallValues) {
+  FlowParameters p = heatedFromLeft(10);
+  p.GRT = 3e5;
+  FlowSolver s(p);
+  for (int r = 1; r <= 10; ++r) {
+    ASSERT_TRUE(s.advanceTo(0.005 * r));
+    const auto range = s.summary(Quantity::Temperature);
+    EXPECT_GE(range.minValue, -1e-12) << "at record " << r;
+    EXPECT_LE(range.maxValue, 1 + 1e-12) << "at record " << r;
+  }
+  EXPECT_GT(psiAbsMax(s), 1.0);
+}
+
 // Unless told, a grid below 200 x 200 nodes runs on one thread (the pool costs more than it
 // gives there) and a larger one on every processor, at most one a row.
 TEST(FlowSolver, ThreadsByDefaultFollowTheGridSize) {
