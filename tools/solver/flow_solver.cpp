@@ -589,16 +589,14 @@ void FlowSolver::rates(Grid& dOm, Grid& dT, Grid& dC, double upwindPeclet) const
     return x.d1m[k] * fm + x.d1c[k] * fc + x.d1p[k] * fp;
   };
   const GridAxis &X = X_, &Y = Y_;
+  // The walls and the solid nodes are never written, so grids kept from an earlier call have
+  // zero rates there still.
+  for (Grid* d : {&dOm, &dT, &dC})
+    if (d->nx() != NN || d->ny() != MM) *d = Grid(NN, MM);
   if (!hasSolids_) {
-    // Grids kept from an earlier call have zero rates at the walls still.
-    for (Grid* d : {&dOm, &dT, &dC})
-      if (d->nx() != NN || d->ny() != MM) *d = Grid(NN, MM);
     rows(MM, [&](int j0, int j1) { fluidRates(dOm, dT, dC, upwindPeclet, j0, j1); });
   } else {
-    // Solid nodes are never written, so kept grids have zero rates there still. The rows clear
-    // of solids, with their neighbours, take the formulas without them.
-    for (Grid* d : {&dOm, &dT, &dC})
-      if (d->nx() != NN || d->ny() != MM) *d = Grid(NN, MM);
+    // The rows clear of solids, with their neighbours, take the formulas without them.
     for (int j = 1; j < MM - 1;) {
       int end = j;
       while (end < MM - 1 && clearRow_[end]) ++end;
