@@ -1,6 +1,8 @@
 #include "solver/worker_pool.h"
 
 #include <algorithm>
+#include <new>
+#include <system_error>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -9,8 +11,16 @@
 namespace flow {
 
 WorkerPool::WorkerPool(int threads) {
-  for (int part = 1; part < std::max(1, threads); ++part)
-    workers_.emplace_back([this, part] { work(part); });
+  // A thread that cannot be started (no memory for its stack, a process limit) is no
+  // failure: the parts are shared by the threads that did start, the calling one alone if
+  // need be.
+  try {
+    workers_.reserve(std::max(1, threads) - 1);
+    for (int part = 1; part < std::max(1, threads); ++part)
+      workers_.emplace_back([this, part] { work(part); });
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 WorkerPool::~WorkerPool() {
