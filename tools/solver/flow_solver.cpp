@@ -742,6 +742,7 @@ bool FlowSolver::factorCapacitance() {
     for (int a = 0; a < k; ++a) capacitance_[std::size_t(a) * k + b] = response.data()[ring_[a]];
   }
   choleskyFactor(capacitance_, k);
+  capacitanceFactored_ = true;
   return true;
 }
 
@@ -750,7 +751,7 @@ void FlowSolver::solveStreamFunction() {
     sine_->solve(omega_.data(), psi_.data(), pool_.get());
     return;
   }
-  if (sine_ && (capacitance_.size() || factorCapacitance())) {
+  if (sine_ && (capacitanceFactored_ || factorCapacitance())) {
     // The vorticity of the fluid alone, then the ring's sources that bring the ring to zero.
     source_ = omega_;
     for (int j = 0; j < ny_; ++j)

@@ -147,7 +147,8 @@ class FlowSolver {
   std::unique_ptr<SinePoisson> sine_;
   std::vector<int> ring_;
   std::vector<double> capacitance_;
-  Grid source_;  // the right-hand side of a solve
+  bool capacitanceFactored_ = false;  // also when the ring is empty and capacitance_ with it
+  Grid source_;                       // the right-hand side of a solve
   std::unique_ptr<WorkerPool> pool_;
   bool hasSolids_ = false;
   std::vector<char> clearRow_;       // no solid in the row or next to it
