@@ -168,6 +168,19 @@ TEST(WebDisplayTest, TheCursorStandsWhereTheProgramPutsItInItsCellsColourAndLeav
                                       "0,16 8x2 FFFF55 114", "24,246 8x2 AAAAAA 114", "none"}));
 }
 
+// The last screen stands without the cursor, though the program ends on the text screen.
+TEST(WebDisplayTest, TheCursorLeavesWithTheProgram) {
+  WebRun run(false);
+  run.machine.console.write("AB");
+  run.page.typed = {"w"};
+  run.machine.keyboard.readKey();
+  run.machine.end(0);
+  const std::vector<std::string>& cursors = run.page.cursors;
+  ASSERT_GE(cursors.size(), 2u);
+  EXPECT_EQ(cursors[cursors.size() - 2], "16,16 8x2 AAAAAA 114");
+  EXPECT_EQ(cursors.back(), "none");
+}
+
 TEST(WebDisplayTest, TheCursorIsLitAndDarkInTurnEightFramesOfSeventyEach) {
   using namespace std::chrono_literals;
   using frontends::cursorLit;
