@@ -118,6 +118,16 @@ TEST(Graphics, FontTablesHoldTheBoxAndCyrillicGlyphs) {
   for (int r = 0; r < 8; ++r) EXPECT_EQ(dos::kFont8x8[std::uint8_t{' '}][r], 0);
 }
 
+// Nothing written puts nothing in the place of the text there.
+TEST(Graphics, AnEmptyTextLeavesTheTextAtItsPlace) {
+  dos::Graphics g = started();
+  g.OutTextXY(8, 8, "label");
+  g.OutTextXY(8, 8, "");
+  const std::vector<dos::Graphics::Text> texts = g.visibleTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].bytes, "label");
+}
+
 // Texts written without end keep only the newest of them: a screen cannot show more, and
 // the list does not grow with the run.
 TEST(Graphics, OnlyTheNewestTextsAreKept) {
