@@ -181,10 +181,6 @@ function startProgram(program, dataPackage) {
   };
   setTitle(program + (demonstration ? ' - demonstration - F9 takes the keyboard' : ''));
 
-  // The picture scaled into the frame by the rule the window keeps too (web_picture_layout):
-  // a whole multiple with its pixels as they are, or the sharp method, the next whole multiple
-  // up drawn here with nearest pixels and smoothed down to the size by the browser. Until the
-  // program is loaded the style sheet fits the canvas to the frame.
   // The text cursor over the picture (web_display.cpp), lit and dark in turn on the page's
   // own clock, as the PC's ran on its own.
   let cursor = null, cursorLit = false, blinking = null;
@@ -197,13 +193,17 @@ function startProgram(program, dataPackage) {
       context.fillRect(cursor.x * scale, cursor.y * scale, cursor.width * scale, cursor.height * scale);
     }
   };
+  const litNow = () => cursor !== null && Math.floor(performance.now() / cursor.half) % 2 === 0;
   const blink = () => {
-    const lit = cursor !== null && Math.floor(performance.now() / cursor.half) % 2 === 0;
-    if (lit !== cursorLit) {
-      cursorLit = lit;
+    if (litNow() !== cursorLit) {
+      cursorLit = !cursorLit;
       drawCanvas();
     }
   };
+  // The picture scaled into the frame by the rule the window keeps too (web_picture_layout):
+  // a whole multiple with its pixels as they are, or the sharp method, the next whole multiple
+  // up drawn here with nearest pixels and smoothed down to the size by the browser. Until the
+  // program is loaded the style sheet fits the canvas to the frame.
   const relayout = () => {
     if (!state.ready) return;
     const ratio = window.devicePixelRatio || 1;
@@ -248,8 +248,7 @@ function startProgram(program, dataPackage) {
       state.cursor = cursor;
       clearInterval(blinking);
       blinking = cursor ? setInterval(blink, Math.max(10, half / 4)) : null;
-      cursorLit = false;
-      blink();
+      cursorLit = litNow();
       drawCanvas();
     },
     waitBegins(kind) {
