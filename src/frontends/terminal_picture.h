@@ -10,10 +10,6 @@
 
 #include "platform/graphics.h"
 
-namespace dos {
-class Graphics;
-}
-
 namespace frontends {
 
 // A picture in the 16 PC colours, row by row, as a person sees it.
