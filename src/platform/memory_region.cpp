@@ -9,7 +9,12 @@ namespace dos {
 
 namespace {
 constexpr std::size_t kAlign = 64;
-}
+// A large region asks for the system's large pages: a process that ends with a big table
+// (hundreds of megabytes) gives back a few hundred large pages instead of a hundred thousand
+// small ones, which took the system longer than reading the table's file. Smaller regions keep
+// small pages, whose first touch costs less than clearing a large one.
+constexpr std::size_t kLargePagesFrom = std::size_t{16} << 20;
+}  // namespace
 
 std::shared_ptr<MemoryRegion> MemoryRegion::make(std::size_t bytes) {
   const long pageSize = ::sysconf(_SC_PAGESIZE);
@@ -18,6 +23,9 @@ std::shared_ptr<MemoryRegion> MemoryRegion::make(std::size_t bytes) {
   const std::size_t size = (bytes + page - 1) / page * page;
   void* base = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (base == MAP_FAILED) return nullptr;
+#if defined(MADV_HUGEPAGE)
+  if (size >= kLargePagesFrom) ::madvise(base, size, MADV_HUGEPAGE);  // a refusal is fine
+#endif
   try {
     return std::shared_ptr<MemoryRegion>(new MemoryRegion(base, size));
   } catch (const std::bad_alloc&) {
