@@ -142,26 +142,27 @@ class ChunkReader {
     final_ = final;
     afterCr_ = afterCr;
     begin_ = begin;
+    end_ = end;
+    chunkBytes_ = plan.chunkBytes;
     meetWithin_ = plan.meetWithin;
-    end_ = ChunkReadEnd::Read;
-    if (plan.chunkBytes == 0) {
-      ends_.assign(1, end);
-    } else if (!readMapped([&] {
-                 ends_ = splitAtLineEnds(begin, end, plan.chunkBytes, Grammar::kChunkStart);
-               })) {
-      return ChunkReadEnd::FileChanged;
-    }
-    parallel_ = plan.threads > 1 && ends_.size() > 1;
+    outcome_ = ChunkReadEnd::Read;
+    const std::size_t count = chunkCount(static_cast<std::size_t>(end - begin), chunkBytes_);
+    // Each chunk's work finds where it starts and ends (on the workers, not one after another
+    // on the calling thread before they begin).
+    begins_.assign(count, nullptr);
+    ends_.assign(count, nullptr);
+    located_.assign(count, 0);
+    parallel_ = plan.threads > 1 && count > 1;
     walks_.clear();
-    walks_.resize(parallel_ ? ends_.size() : 1);
+    walks_.resize(parallel_ ? count : 1);
     std::function<void(std::size_t)> releaseChunk;
-    if (release) releaseChunk = [&](std::size_t i) { release(chunkBegin(i), ends_[i]); };
+    if (release) releaseChunk = [&](std::size_t i) { release(begins_[i], ends_[i]); };
     workInChunks(
-        ends_.size(), plan.threads, 2 * std::size_t{plan.threads},
+        count, plan.threads, 2 * std::size_t{plan.threads},
         [this](std::size_t i) { walkEveryState(i); }, [this](std::size_t i) { return handBack(i); },
         releaseChunk);
     walks_.clear();
-    return end_;
+    return outcome_;
   }
 
   State state;         // where the walk stands after the chunks handed back
@@ -177,12 +178,28 @@ class ChunkReader {
     bool fileChanged = false;
   };
 
-  const std::uint8_t* chunkBegin(std::size_t i) const { return i == 0 ? begin_ : ends_[i - 1]; }
-  bool isFinal(std::size_t i) const { return final_ && i + 1 == ends_.size(); }
+  const std::uint8_t* startNear(std::size_t i) const {
+    if (i == 0) return begin_;
+    if (i == begins_.size()) return end_;
+    return chunkStartNear(begin_ + i * chunkBytes_, end_, Grammar::kChunkStart);
+  }
+  // Where chunk i starts and ends; reads the text (so under readMapped).
+  void locate(std::size_t i) {
+    begins_[i] = startNear(i);
+    ends_[i] = startNear(i + 1);
+    located_[i] = 1;
+  }
+  // An empty chunk (a line longer than a chunk) is passed over; the text's end is in the
+  // chunk before it.
+  bool isEmpty(std::size_t i) const { return i > 0 && begins_[i] == ends_[i]; }
+  bool isFinal(std::size_t i) const { return final_ && ends_[i] == end_; }
 
   // On a worker: the chunk from LineStart, then from the other states until they meet it.
   void walkEveryState(std::size_t i) {
-    if (!parallel_ || i == 0) return;  // the first chunk's state is known: walked in order
+    // Not located: the text changed, which its hand-back tells.
+    if (!readMapped([&] { locate(i); })) return;
+    // The first chunk's state is known: walked in order.
+    if (!parallel_ || i == 0 || isEmpty(i)) return;
     Walks& w = walks_[i];
     try {
       w.fileChanged = !readMapped([&] {
@@ -190,7 +207,7 @@ class ChunkReader {
         for (std::size_t s = 0; s < kStarts; ++s) {
           w.from[s].begin(0, s == 0 ? ChunkWalk::Role::Main : ChunkWalk::Role::Guess, &w.from[0],
                           meetWithin_);
-          grammar_.walk(chunkBegin(i), ends_[i], isFinal(i), false, states[s], w.from[s]);
+          grammar_.walk(begins_[i], ends_[i], isFinal(i), false, states[s], w.from[s]);
         }
       });
       if constexpr (requires { grammar_.walked(w.from[0]); }) {
@@ -203,6 +220,11 @@ class ChunkReader {
 
   // On the calling thread, in order: the walk from the state the previous chunk ended in.
   bool handBack(std::size_t i) {
+    if (!located_[i]) {
+      outcome_ = ChunkReadEnd::FileChanged;
+      return false;
+    }
+    if (isEmpty(i)) return true;
     Walks& w = walks_[parallel_ ? i : 0];
     Walk* chosen = nullptr;
     const int s = Grammar::startIndex(state);
@@ -214,18 +236,18 @@ class ChunkReader {
       try {
         again.begin(line, ChunkWalk::Role::Alone);
         if (!readMapped([&] {
-              grammar_.walk(chunkBegin(i), ends_[i], isFinal(i), i == 0 && afterCr_, state, again);
+              grammar_.walk(begins_[i], ends_[i], isFinal(i), i == 0 && afterCr_, state, again);
             })) {
-          end_ = ChunkReadEnd::FileChanged;
+          outcome_ = ChunkReadEnd::FileChanged;
           return false;
         }
       } catch (const std::bad_alloc&) {
-        end_ = ChunkReadEnd::NoMemory;
+        outcome_ = ChunkReadEnd::NoMemory;
         return false;
       }
       chosen = &again;
     }
-    const ChunkPart<Walk> part{chunkBegin(i), line, *chosen, chosen->joined ? &w.from[0] : nullptr};
+    const ChunkPart<Walk> part{begins_[i], line, *chosen, chosen->joined ? &w.from[0] : nullptr};
     const bool goOn = grammar_.take(part, state);
     line += part.last().lineEnds;
     if (parallel_ && i > 0) w = Walks();  // taken: its memory goes
@@ -234,13 +256,16 @@ class ChunkReader {
 
   Grammar& grammar_;
   const std::uint8_t* begin_ = nullptr;
-  std::vector<const std::uint8_t*> ends_;
+  const std::uint8_t* end_ = nullptr;
+  std::size_t chunkBytes_ = 0;
+  std::vector<const std::uint8_t*> begins_, ends_;
+  std::vector<char> located_;  // a char each: written by the chunks' own threads
   bool final_ = false;
   bool afterCr_ = false;
   bool parallel_ = false;
   std::uint64_t meetWithin_ = 0;
   std::vector<Walks> walks_;
-  ChunkReadEnd end_ = ChunkReadEnd::Read;
+  ChunkReadEnd outcome_ = ChunkReadEnd::Read;
 };
 
 }  // namespace dos

@@ -22,34 +22,29 @@ ChunkPlan planChunks(std::size_t bytes, unsigned machineThreads, const ChunkLimi
   return plan;
 }
 
-std::vector<const std::uint8_t*> splitAtLineEnds(const std::uint8_t* begin, const std::uint8_t* end,
-                                                 std::size_t chunkBytes, std::string_view next) {
+std::size_t chunkCount(std::size_t bytes, std::size_t chunkBytes) {
+  if (chunkBytes == 0) return 1;
+  const std::size_t rest = bytes % chunkBytes;
+  return std::max<std::size_t>(1, bytes / chunkBytes + (rest > 0 && rest >= chunkBytes - rest));
+}
+
+const std::uint8_t* chunkStartNear(const std::uint8_t* at, const std::uint8_t* end,
+                                   std::string_view next) {
   constexpr std::size_t kLookAhead = 64 * 1024;
-  std::vector<const std::uint8_t*> ends;
-  const std::uint8_t* p = begin;
-  while (static_cast<std::size_t>(end - p) > chunkBytes + chunkBytes / 2) {
-    const std::uint8_t* at = p + chunkBytes;
-    const auto* lf =
-        static_cast<const std::uint8_t*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
-    if (!lf) break;
-    const std::uint8_t* cut = lf + 1;
-    // A line that starts with `next` close by is the better place.
-    const std::uint8_t* limit = std::min(end, lf + kLookAhead);
-    for (const std::uint8_t* q = lf; q && q < limit;) {
-      if (static_cast<std::size_t>(end - (q + 1)) >= next.size() &&
-          std::memcmp(q + 1, next.data(), next.size()) == 0) {
-        cut = q + 1;
-        break;
-      }
-      q = static_cast<const std::uint8_t*>(
-          std::memchr(q + 1, '\n', static_cast<std::size_t>(limit - (q + 1))));
-    }
-    if (cut >= end) break;
-    ends.push_back(cut);
-    p = cut;
+  if (at >= end) return end;
+  const auto* lf =
+      static_cast<const std::uint8_t*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+  if (!lf) return end;
+  // A line that starts with `next` close by is the better place.
+  const std::uint8_t* limit = std::min(end, lf + kLookAhead);
+  for (const std::uint8_t* q = lf; q && q < limit;) {
+    if (static_cast<std::size_t>(end - (q + 1)) >= next.size() &&
+        std::memcmp(q + 1, next.data(), next.size()) == 0)
+      return q + 1;
+    q = static_cast<const std::uint8_t*>(
+        std::memchr(q + 1, '\n', static_cast<std::size_t>(limit - (q + 1))));
   }
-  ends.push_back(end);
-  return ends;
+  return lf + 1;
 }
 
 void workInChunks(std::size_t count, unsigned threads, std::size_t ahead,

@@ -33,11 +33,17 @@ struct ChunkPlan {
 };
 ChunkPlan planChunks(std::size_t bytes, unsigned machineThreads, const ChunkLimits& limits = {});
 
-// The ends of the chunks of [begin, end): each chunk about chunkBytes long and ending right
-// after an LF (the last one at end). A chunk prefers to end before a line that starts with
-// `next`, when one comes within a short way.
-std::vector<const std::uint8_t*> splitAtLineEnds(const std::uint8_t* begin, const std::uint8_t* end,
-                                                 std::size_t chunkBytes, std::string_view next);
+// How many chunks of about chunkBytes a text of `bytes` is read in (the last one from a half
+// to one and a half of it long); chunk i starts near i * chunkBytes.
+std::size_t chunkCount(std::size_t bytes, std::size_t chunkBytes);
+
+// Where the chunk that starts near `at` (in a text ending at `end`) starts: right after the
+// first LF at or after `at`, or before a line that starts with `next` when one comes within
+// a short way; end when no LF follows. Each chunk finds its own start, so the chunks need no
+// split in order before they are read: for places in order the starts are in order, but two
+// places may give the same start (a line longer than a chunk), and the chunk between is empty.
+const std::uint8_t* chunkStartNear(const std::uint8_t* at, const std::uint8_t* end,
+                                   std::string_view next);
 
 // Runs work(i) for the chunks 0 to count - 1 on `threads` threads (the calling thread one of
 // them), at most `ahead` chunks beyond the last one handed back, and handBack(i) on the calling

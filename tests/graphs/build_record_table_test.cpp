@@ -621,6 +621,31 @@ TEST(RecordTableBuild, ChunksWhoseGuessedWalksGaveUpAreWalkedAgain) {
   }
 }
 
+// Lines longer than a chunk leave the chunks that would start within them empty; a long last
+// line without an LF ends the text in the chunk before such empty ones.
+TEST(RecordTableBuild, LinesLongerThanAChunkGiveTheTableOfTheReadsOneByOne) {
+  std::mt19937 rng(31);
+  for (int trial = 0; trial < 8; ++trial) {
+    std::string body = randomBody(rng, 40, trial % 2 == 1);
+    // An ignored line after every few records becomes a long one.
+    for (std::size_t at = 0; (at = body.find("ignored", at)) != std::string::npos; at += 1000)
+      if (rng() % 3 == 0) body.insert(at, 1000 + rng() % 2000, 'w');
+    // A last summary line whose numbers end the text, far after its start.
+    if (trial % 4 >= 2) {
+      std::string last = summary('1', 10, 0, 0.5);
+      last.insert(20, 20000, ' ');
+      body += recordStart(99) + last.substr(0, last.size() - (trial % 4 == 2 ? 2 : 5));
+    }
+    for (const unsigned threads : {1u, 3u}) {
+      Walked expected;
+      expectTheTableOfTheReadsOneByOne(
+          body, threads, true,
+          "trial " + std::to_string(trial) + ", threads " + std::to_string(threads), expected,
+          true);
+    }
+  }
+}
+
 TEST(RecordTableBuild, ALastRecordCutOffAtTheEndIsLeftOutWithALine) {
   const std::string good = recordStart(1) + summary('1', 10, 0, 0) + recordEnd() + recordStart(2) +
                            summary('1', 20, 0, 0) + recordEnd();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -51,6 +52,40 @@ void run(Seen& seen, std::size_t count, unsigned threads, std::size_t ahead,
         seen.lastBack = i + 1;
         return i != stopAt;
       });
+}
+
+TEST(ChunkPlace, ATextIsCutIntoChunksThatStartAfterAnLfInOrder) {
+  // The last chunk is from a half to one and a half of a chunk long.
+  const struct {
+    std::size_t bytes, chunkBytes, count;
+  } counts[] = {{0, 100, 1},   {30, 100, 1},  {149, 100, 1}, {150, 100, 2},
+                {249, 100, 2}, {250, 100, 3}, {7, 0, 1},     {5, 1, 5}};
+  for (const auto& c : counts)
+    EXPECT_EQ(dos::chunkCount(c.bytes, c.chunkBytes), c.count) << c.bytes << " " << c.chunkBytes;
+
+  // Lines short and longer than a chunk, some starting with the preferred start "T=".
+  std::string text;
+  for (int i = 0; i < 400; ++i)
+    text += std::string(i % 37 == 0 ? 300 : i % 5, i % 3 == 0 ? 'T' : 'x') + (i % 4 ? "=\n" : "\n");
+  text += "T= no LF at the end";
+  const auto* b = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto* e = b + text.size();
+  const std::uint8_t* last = b;
+  for (std::size_t at = 0; at <= text.size(); at += 7) {
+    const std::uint8_t* start = dos::chunkStartNear(b + at, e, "T=");
+    ASSERT_GE(start, last) << at;  // in order, so that the chunks between are never negative
+    last = start;
+    if (start == e) continue;
+    ASSERT_EQ(start[-1], '\n') << at;
+    ASSERT_GE(start, b + at + 1) << at;
+    // The first line start after `at`, unless a "T=" line follows within the look-ahead.
+    const auto firstLf = text.find('\n', at);
+    const auto t = text.find("\nT=", firstLf);
+    const std::size_t expected =
+        t != std::string::npos && t - firstLf < 64 * 1024 ? t + 1 : firstLf + 1;
+    ASSERT_EQ(static_cast<std::size_t>(start - b), expected) << at;
+  }
+  EXPECT_EQ(last, e);  // no LF after the last place
 }
 
 TEST(WorkInChunks, HandsBackEveryChunkOnceInOrderOnTheCallingThread) {
