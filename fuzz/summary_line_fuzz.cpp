@@ -1,5 +1,6 @@
 // Summary lines read at once against the same lines read one by one: any bytes after a first
-// byte that chooses the tokens (seven or four) and the values wanted. The lines are read in a
+// byte that chooses the tokens (seven or four), the values wanted and whether they go in
+// order or to places of a row. The lines are read in a
 // row by one reader, so that a line may be read in the layout of the one before it. Taken at
 // once, the values, the place and the line count must be the reads' own; not taken, nothing
 // may be read, and both read the line one by one.
@@ -45,7 +46,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (slow.eof()) break;
     const std::uint64_t at = quick.offset();
     double values[3] = {-1, -2, -3}, expected[3] = {};
-    if (!quick.quickSummaryLine(values, tokens, wanted)) {
+    // Now and then the reals go to places of a row rather than in order.
+    double row[11] = {-1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11};
+    static constexpr std::uint8_t kSlots[3] = {4, 9, 2};
+    const bool toRow = tokens == 7 && (data[0] & 16) != 0;
+    const bool taken = toRow ? quick.quickSummaryLine(row, kSlots, wanted)
+                             : quick.quickSummaryLine(values, tokens, wanted);
+    if (toRow) {
+      // A real not wanted and left as it was reads as one left in values.
+      for (int i = 0; i < 3; ++i) {
+        const bool left = !(wanted & (1u << i)) && row[kSlots[i]] == -1 - kSlots[i];
+        values[i] = left ? -1 - i : row[kSlots[i]];
+      }
+      for (int i = 0; i < 11; ++i)
+        fuzz::require(i == 4 || i == 9 || i == 2 || row[i] == -1 - i, "only the reals' places");
+    }
+    if (!taken) {
       fuzz::require(quick.offset() == at, "nothing read when the line is not taken at once");
       readOneByOne(quick, tokens, values);
       readOneByOne(slow, tokens, expected);

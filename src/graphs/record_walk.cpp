@@ -77,9 +77,19 @@ class Walk {
           std::uint8_t ch;
           for (;;) {
             ch = in_.readChar();
-            double values[3];
-            if (ch < '1' || ch > '7' || !in_.quickSummaryLine(values, 7, wanted_[ch - '1'])) break;
-            store(ch, values);
+            if (ch < '1' || ch > '7') break;
+            const unsigned wanted = wanted_[ch - '1'];
+            if (!out_.records.empty()) {
+              // Straight into the record, which a line not taken leaves to the reads one by
+              // one (they store the same values, or the record is dropped).
+              if (!in_.quickSummaryLine(out_.records.back().values.data(), slots_[ch - '1'],
+                                        wanted))
+                break;
+            } else {
+              double values[3];
+              if (!in_.quickSummaryLine(values, 7, wanted)) break;
+              store(ch, values);
+            }
             if (in_.atChunkEnd()) return suspend(s);  // the next line is the record's again
           }
           if (ch < '1' || ch > '7') {

@@ -116,32 +116,48 @@ inline bool fixedExponentReal(const char*& p, const char* end, double& value) {
   return true;
 }
 
-// The value of the solver's form d.ddddddE±dd at q, whose bytes the caller has checked (the
-// sign before it read as negative): false when the exponent is beyond one exact scaling.
-inline bool solverFormValue(const char* q, bool negative, double& value) {
+// The solver's form d.ddddddE±dd at q, whose bytes the caller has checked: its seven digits
+// as one number, and the index in the tables below of the power of ten that scales it. False
+// when the exponent is beyond one exact scaling.
+inline bool solverFormDigits(const char* q, std::uint64_t& mantissa, int& index) {
   const std::uint64_t t0 = word(q) ^ 0x3030303030302e30ull;
   const std::uint64_t t1 = word(q + 4) ^ 0x3030000030303030ull;
   const int e = static_cast<int>((t1 >> 48 & 0xff) * 10 + (t1 >> 56));
-  // The power of ten's index in the tables below: the exponent less the six places, plus 22
-  // (the sign taken without a branch, which the signs of a line's reals would mislead).
+  // The power of ten's index: the exponent less the six places, plus 22 (the sign taken
+  // without a branch, which the signs of a line's reals would mislead).
   const int negativeExponent = q[9] == '-';
-  const int i = ((e ^ -negativeExponent) + negativeExponent) + 16;
-  if (static_cast<unsigned>(i) > 44) return false;
+  index = ((e ^ -negativeExponent) + negativeExponent) + 16;
   // The point's byte is 0 after the xor: read as a digit, it gives the first digit a place
   // too many.
-  const std::uint64_t mantissa = combineDigits(t0) - (t0 & 0xff) * 9000000;
-  // Exact operands and one rounding, whichever way the exponent points.
-  static constexpr double kTimes[45] = {
-      1,   1,   1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,
-      1,   1,   1,    1,    1,    1,    1,    1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  static constexpr double kOver[45] = {
-      1e22, 1e21, 1e20, 1e19, 1e18, 1e17, 1e16, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9, 1e8,
-      1e7,  1e6,  1e5,  1e4,  1e3,  1e2,  1e1,  1,    1,    1,    1,    1,    1,    1,   1,
-      1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,   1};
-  static constexpr double kSign[2] = {1, -1};
+  mantissa = combineDigits(t0) - (t0 & 0xff) * 9000000;
+  return static_cast<unsigned>(index) <= 44;
+}
+
+// By index of the power of ten 10^(index - 22): a mantissa scaled by it is times * m / over
+// (one of them 1), exact operands and one rounding whichever way the exponent points.
+inline constexpr double kSolverTimes[45] = {
+    1,   1,   1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,
+    1,   1,   1,    1,    1,    1,    1,    1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+inline constexpr double kSolverOver[45] = {
+    1e22, 1e21, 1e20, 1e19, 1e18, 1e17, 1e16, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9, 1e8,
+    1e7,  1e6,  1e5,  1e4,  1e3,  1e2,  1e1,  1,    1,    1,    1,    1,    1,    1,   1,
+    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,    1,   1};
+inline constexpr double kSolverSign[2] = {1, -1};
+
+// The solver's form's digits scaled by their power of ten (the negative sign given apart).
+inline double solverFormScaled(std::uint64_t mantissa, int index, bool negative) {
   const double m = static_cast<double>(static_cast<std::int64_t>(mantissa));
-  value = m * kTimes[i] / kOver[i] * kSign[negative];
+  return m * kSolverTimes[index] / kSolverOver[index] * kSolverSign[negative];
+}
+
+// The value of the solver's form d.ddddddE±dd at q, whose bytes the caller has checked (the
+// sign before it read as negative): false when the exponent is beyond one exact scaling.
+inline bool solverFormValue(const char* q, bool negative, double& value) {
+  std::uint64_t mantissa;
+  int index;
+  if (!solverFormDigits(q, mantissa, index)) return false;
+  value = solverFormScaled(mantissa, index, negative);
   return true;
 }
 

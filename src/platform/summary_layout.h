@@ -5,9 +5,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/byte_masks.h"
+#include "platform/pascal_numbers.h"
 
 // x86-64 machines class the window with AVX2 or AVX-512 where they have them; the code for
 // those is chosen at run time, so that the build still runs on any x86-64.
@@ -33,27 +35,51 @@ struct SummaryLayout {
   std::array<std::uint8_t, 3> realAt{};  // each real's first digit
   // The byte before it where a sign may stand; where none may, its first digit (no sign).
   std::array<std::uint8_t, 3> signAt{};
+  // As bits: the byte of each real's sign (or its first digit), and of its exponent's sign.
+  std::uint64_t signBits = 0, exponentSignBits = 0;
   std::uint8_t end = 0;  // the byte after the line end
   bool known = false;
 
   // The byte vectors the window is classed with: SSE2, or wider ones where the CPU has them
-  // (chosen when the layout is learnt).
+  // and fused multiply-adds (chosen when the layout is learnt).
   enum class Vectors : std::uint8_t { Sse2, Avx2, Avx512 };
   Vectors vectors = Vectors::Sse2;
   static Vectors widestVectors();
 
-  // The window at base (kWindow bytes readable) is of the layout.
-  bool fits(const std::uint8_t* base) const { return fitsWith(vectors, base); }
+  // The window at base (kWindow bytes readable) is of the layout: true, with each wanted
+  // real (bit k of wanted: the kth) in row[slots[k]]. False when it is not, or when a wanted
+  // real's exponent is beyond one exact scaling (the other readers decide); the row may then
+  // be changed where a wanted real goes.
+  bool read(const std::uint8_t* base, unsigned wanted, double* row,
+            const std::uint8_t (&slots)[3]) const {
+    return readWith(vectors, base, wanted, row, slots);
+  }
   // The same with the given vectors, which the CPU must have.
-  bool fitsWith(Vectors v, const std::uint8_t* base) const {
+  bool readWith(Vectors v, const std::uint8_t* base, unsigned wanted, double* row,
+                const std::uint8_t (&slots)[3]) const {
 #if defined(SUITE_WIDE_VECTORS)
-    if (v == Vectors::Avx512) return fitsAvx512(base);
-    if (v == Vectors::Avx2) return fitsAvx2(base);
+    if (v == Vectors::Avx512) return readAvx512(base, wanted, row, slots);
+    if (v == Vectors::Avx2) return readAvx2(base, wanted, row, slots);
 #else
     static_cast<void>(v);
 #endif
-    return fitsIn(byteClasses64(base, sub.data(), mask.data(), want.data()));
+    if (!fitsIn(byteClasses64(base, sub.data(), mask.data(), want.data()))) return false;
+    for (int k = 0; k < 3; ++k) {
+      if (!(wanted & (1u << k))) continue;
+      const bool negative = base[signAt[k]] == '-';
+      if (!quick::solverFormValue(reinterpret_cast<const char*>(base + realAt[k]), negative,
+                                  row[slots[k]]))
+        return false;
+    }
+    return true;
   }
+  // Seven-digit mantissas scaled by the power of ten of the given index (see
+  // quick::solverFormDigits) as the reads with the given vectors scale them: with the wider
+  // ones, by multiplications that give the division's value without its cost. For the tests,
+  // which hold every width to the division for every mantissa and power.
+  static void scaledWith(Vectors v, int index, const std::uint32_t* mantissas, std::size_t n,
+                         double* out);
+
   // The window's bytes in their classes are of the layout.
   bool fitsIn(const ByteClasses& c) const {
     const std::uint64_t bad = (digits & ~c.digits) | (blanks & ~c.blanks) | (matched & ~c.matches) |
@@ -93,6 +119,8 @@ struct SummaryLayout {
           pattern(sign, '+', 0xfd, 0);  // + or -
           signAt[t / 3] = static_cast<std::uint8_t>(sign);
         }
+        signBits |= bit(signAt[t / 3]);
+        exponentSignBits |= bit(form + 9);
         digits |= bit(form) | range(form + 2, form + 8) | bit(form + 10) | bit(form + 11);
         exact(form + 1, '.');
         exact(form + 8, 'E');
@@ -118,8 +146,10 @@ struct SummaryLayout {
 
  private:
 #if defined(SUITE_WIDE_VECTORS)
-  bool fitsAvx2(const std::uint8_t* base) const;
-  bool fitsAvx512(const std::uint8_t* base) const;
+  bool readAvx2(const std::uint8_t* base, unsigned wanted, double* row,
+                const std::uint8_t (&slots)[3]) const;
+  bool readAvx512(const std::uint8_t* base, unsigned wanted, double* row,
+                  const std::uint8_t (&slots)[3]) const;
 #endif
   static std::uint64_t bit(int i) {
     return std::uint64_t{1} << i;

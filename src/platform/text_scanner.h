@@ -127,13 +127,40 @@ class TextScanner {
   // token is only checked). A line of seven tokens in the layout of one read before it is
   // checked against that layout (SummaryLayout) before its tokens are looked for.
   bool quickSummaryLine(double (&values)[3], int tokens = 7, unsigned wanted = 7) {
-    if (tokens == 7 && layout_.known) {
-      if (summaryLineOfLayout(values, wanted)) {
-        layoutMisses_ = 0;
-        return true;
-      }
-      ++layoutMisses_;
-    }
+    static constexpr std::uint8_t kInOrder[3] = {0, 1, 2};
+    if (tokens == 7 && layoutLine(values, kInOrder, wanted)) return true;
+    return summaryLineFound(values, tokens, wanted);
+  }
+  // The same for a line of seven tokens, with each wanted real going to row[slots[k]]
+  // rather than values[k] (where a wanted real goes may be written also when the line is not
+  // taken, as values may).
+  bool quickSummaryLine(double* row, const std::uint8_t (&slots)[3], unsigned wanted) {
+    if (layoutLine(row, slots, wanted)) return true;
+    double values[3];
+    if (!summaryLineFound(values, 7, wanted)) return false;
+    for (int k = 0; k < 3; ++k)
+      if (wanted & (1u << k)) row[slots[k]] = values[k];
+    return true;
+  }
+
+  // True when a number read since the last call did not parse; then false again.
+  bool takeError() {
+    const bool e = error_;
+    error_ = false;
+    return e;
+  }
+
+  // Bytes taken from the start, and the line ends among them.
+  std::uint64_t offset() const { return static_cast<std::uint64_t>(p_ - begin_); }
+  std::uint64_t lineEnds() const { return lineEnds_; }
+  // The last byte taken was a CR.
+  bool afterCr() const { return afterCr_; }
+
+ private:
+  static const char* asChars(const std::uint8_t* p) { return reinterpret_cast<const char*>(p); }
+
+  // The summary line found token by token: in the window, or byte by byte.
+  bool summaryLineFound(double (&values)[3], int tokens, unsigned wanted) {
     if (tokens == 7 ? summaryLineInWindow<7>(values, wanted)
                     : tokens == 4 && summaryLineInWindow<4>(values, wanted))
       return true;
@@ -176,35 +203,24 @@ class TextScanner {
     return true;
   }
 
-  // True when a number read since the last call did not parse; then false again.
-  bool takeError() {
-    const bool e = error_;
-    error_ = false;
-    return e;
+  // The line in the layout of the last one learnt, if there is one and it is of it.
+  bool layoutLine(double* row, const std::uint8_t (&slots)[3], unsigned wanted) {
+    if (!layout_.known) return false;
+    if (summaryLineOfLayout(row, slots, wanted)) {
+      layoutMisses_ = 0;
+      return true;
+    }
+    ++layoutMisses_;
+    return false;
   }
 
-  // Bytes taken from the start, and the line ends among them.
-  std::uint64_t offset() const { return static_cast<std::uint64_t>(p_ - begin_); }
-  std::uint64_t lineEnds() const { return lineEnds_; }
-  // The last byte taken was a CR.
-  bool afterCr() const { return afterCr_; }
-
- private:
-  static const char* asChars(const std::uint8_t* p) { return reinterpret_cast<const char*>(p); }
-
   // The summary line in the layout of the last one read from the window.
-  bool summaryLineOfLayout(double (&values)[3], unsigned wanted) {
+  bool summaryLineOfLayout(double* row, const std::uint8_t (&slots)[3], unsigned wanted) {
     constexpr std::ptrdiff_t kLabel = 19;
     if (end_ - p_ < kLabel + SummaryLayout::kWindow + 8) return false;
     if ((belowBlank16(p_) | belowBlank16(p_ + kLabel - 16)) != 0) return false;
     const std::uint8_t* const base = p_ + kLabel;
-    if (!layout_.fits(base)) return false;
-    for (int k = 0; k < 3; ++k) {
-      if (!(wanted & (1u << k))) continue;
-      const bool negative = base[layout_.signAt[k]] == '-';
-      if (!quick::solverFormValue(asChars(base + layout_.realAt[k]), negative, values[k]))
-        return false;  // beyond one exact scaling: the other readers decide
-    }
+    if (!layout_.read(base, wanted, row, slots)) return false;  // else the other readers decide
     p_ = base + layout_.end;
     ++lineEnds_;
     afterCr_ = false;

@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/byte_masks.h"
+#include "platform/pascal_numbers.h"
+#include "platform/summary_layout.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -288,9 +293,23 @@ TEST(TextScanner, SummaryLinesInARowEqualTheirReadsOneByOne) {
   EXPECT_GT(taken, lines / 2);
 }
 
-// A layout learnt from a summary line, and the next line of it held to the layout with each
-// width of byte vectors the CPU has: all alike, and alike to the classes found byte by byte.
-TEST(SummaryLayout, EveryWidthOfVectorsFindsTheSame) {
+// The layout learnt from the window of a summary line (after its label); unknown when the
+// line does not give one.
+dos::SummaryLayout layoutOf(const std::uint8_t* window) {
+  dos::SummaryLayout layout;
+  const dos::ByteMasks m = dos::byteMasks64InWords(window);
+  if (m.below == 0) return layout;
+  const int at = __builtin_ctzll(m.below);
+  const int lineEnd = window[at] == '\r' && window[at + 1] == '\n' ? 2 : window[at] == '\n' ? 1 : 0;
+  const std::uint64_t inLine = m.above & ((std::uint64_t{1} << at) - 1);
+  layout.learn(window, inLine & ~(inLine << 1), inLine & ~(inLine >> 1), at, lineEnd);
+  return layout;
+}
+
+// A layout learnt from a summary line, and the next line of it read in the layout with each
+// width of byte vectors the CPU has: all alike (the same lines taken, the same values to the
+// last bit), and the lines taken those whose classes found byte by byte fit.
+TEST(SummaryLayout, EveryWidthOfVectorsReadsTheSame) {
   using Vectors = dos::SummaryLayout::Vectors;
   std::mt19937 rng(23);
   const Vectors widest = dos::SummaryLayout::widestVectors();
@@ -299,26 +318,120 @@ TEST(SummaryLayout, EveryWidthOfVectorsFindsTheSame) {
     const std::vector<std::string> lines = summaryLinesOfALayout(rng, 2);
     const std::string text = lines[0] + lines[1] + std::string(100, 'x');
     const auto* first = reinterpret_cast<const std::uint8_t*>(text.data()) + 20;
-    const dos::ByteMasks m = dos::byteMasks64InWords(first);
-    if (m.below == 0) continue;
-    const int at = __builtin_ctzll(m.below);
-    const int lineEnd = first[at] == '\r' && first[at + 1] == '\n' ? 2 : first[at] == '\n' ? 1 : 0;
-    const std::uint64_t inLine = m.above & ((std::uint64_t{1} << at) - 1);
-    dos::SummaryLayout layout;
-    layout.learn(first, inLine & ~(inLine << 1), inLine & ~(inLine >> 1), at, lineEnd);
+    const dos::SummaryLayout layout = layoutOf(first);
     if (!layout.known) continue;
     ++learnt;
     const std::uint8_t* second = first + lines[0].size();
-    const bool expected = layout.fitsIn(dos::byteClasses64ByByte(
+    const bool fits = layout.fitsIn(dos::byteClasses64ByByte(
         second, layout.sub.data(), layout.mask.data(), layout.want.data()));
-    for (const Vectors v : {Vectors::Sse2, Vectors::Avx2, Vectors::Avx512}) {
+    // The reals to three places of a row of eleven, the others left as they were.
+    const unsigned wanted = static_cast<unsigned>(rng() % 8);
+    std::uint8_t slots[3];
+    for (int k = 0; k < 3; ++k) slots[k] = static_cast<std::uint8_t>(3 * k + 1 + rng() % 3);
+    double expected[11];
+    for (int i = 0; i < 11; ++i) expected[i] = -1 - i;
+    const bool read = layout.readWith(Vectors::Sse2, second, wanted, expected, slots);
+    ASSERT_TRUE(fits || !read) << lines[1];
+    for (const Vectors v : {Vectors::Avx2, Vectors::Avx512}) {
       if (v > widest) continue;
-      ASSERT_EQ(layout.fitsWith(v, second), expected) << lines[0] << lines[1];
+      double row[11];
+      for (int i = 0; i < 11; ++i) row[i] = -1 - i;
+      ASSERT_EQ(layout.readWith(v, second, wanted, row, slots), read) << lines[0] << lines[1];
+      if (!read) continue;
+      ASSERT_EQ(std::memcmp(row, expected, sizeof row), 0) << lines[1];
     }
-    fitting += expected;
+    if (read) {
+      for (int i = 0; i < 11; ++i) {
+        const bool goes = (wanted & 1 && i == slots[0]) || (wanted & 2 && i == slots[1]) ||
+                          (wanted & 4 && i == slots[2]);
+        if (goes) continue;
+        ASSERT_EQ(expected[i], -1 - i) << lines[1];
+      }
+    }
+    fitting += fits;
   }
   EXPECT_GT(learnt, 2000);
   EXPECT_GT(fitting, 1000);
+}
+
+// The reals of the edges in each place of a line of a layout, read in the layout with each
+// width: the values of the full parse to the last bit, or the line left to the other readers
+// where the exponent is beyond one exact scaling.
+TEST(SummaryLayout, EdgeRealsReadInTheLayoutAsTheFullParse) {
+  using Vectors = dos::SummaryLayout::Vectors;
+  const char* const edges[] = {
+      " 0.000000E+00", "-0.000000E+00", " 0.000000E-00", "-0.000000E-05", " 9.999999E+28",
+      "-9.999999E+28", " 9.999999E-16", "-9.999999E-16", " 1.000000E-16", " 1.000000E+28",
+      " 0.000001E-16", " 0.000001E+28", " 0.000000E+99", " 1.000000E-17", " 1.000000E+29",
+      " 5.000000E-01", " 2.500000E-03", " 1.234567E+00", "-7.654321E-07", " 4.503600E+15",
+      " 9.007199E+15", " 9.007199E+22", " 3.000000E-01", " 1.000000E+00", "+1.000000E+00",
+      " 8.388607E+06", "-1.100000E-01", " 0.100000E+01", " 0.000010E+21", " 2.000000E-10"};
+  const Vectors widest = dos::SummaryLayout::widestVectors();
+  const std::string plain = " 1.500000E+00";
+  static constexpr std::uint8_t kInOrder[3] = {0, 1, 2};
+  const auto lineOf = [](const std::string& a, const std::string& b, const std::string& c) {
+    return "3 temperature       " + a + "    3   17 " + b + "   29    5 " + c + "\r\n";
+  };
+  const std::string first = lineOf(plain, plain, plain);
+  const dos::SummaryLayout layout =
+      layoutOf(reinterpret_cast<const std::uint8_t*>(first.data()) + 20);
+  ASSERT_TRUE(layout.known);
+  int taken = 0;
+  for (const char* edge : edges) {
+    for (int k = 0; k < 3; ++k) {
+      const std::string line =
+          lineOf(k == 0 ? edge : plain, k == 1 ? edge : plain, k == 2 ? edge : plain) +
+          std::string(100, 'x');
+      const auto* window = reinterpret_cast<const std::uint8_t*>(line.data()) + 20;
+      double full = 0;
+      ASSERT_TRUE(dos::parsePascalReal(std::string_view(edge).substr(edge[0] == ' '), full));
+      const int exponent = std::atoi(edge + 10);
+      const bool inRange = exponent >= -16 && exponent <= 28;
+      for (const Vectors v : {Vectors::Sse2, Vectors::Avx2, Vectors::Avx512}) {
+        if (v > widest) continue;
+        for (const unsigned wanted : {7u, 1u << k}) {
+          double values[3] = {-1, -2, -3};
+          ASSERT_EQ(layout.readWith(v, window, wanted, values, kInOrder), inRange) << edge;
+          if (!inRange) continue;
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(values[k]), std::bit_cast<std::uint64_t>(full))
+              << edge << " real " << k << " vectors " << static_cast<int>(v);
+          if (wanted != 7) {
+            for (int other = 0; other < 3; ++other) {
+              if (other == k) continue;
+              ASSERT_EQ(values[other], -1 - other) << edge;  // not wanted
+            }
+          }
+          ++taken;
+        }
+      }
+    }
+  }
+  EXPECT_GT(taken, 100);
+}
+
+// Every seven-digit mantissa scaled by every power of ten of one exact scaling, with each
+// width: the division's value to the last bit.
+TEST(SummaryLayout, EveryWidthScalesEveryMantissaAsTheDivision) {
+  using Vectors = dos::SummaryLayout::Vectors;
+  const Vectors widest = dos::SummaryLayout::widestVectors();
+  if (widest == Vectors::Sse2) GTEST_SKIP() << "the division is the only scaling here";
+  constexpr std::uint32_t kBlock = 1u << 16;
+  std::vector<std::uint32_t> mantissas(kBlock);
+  std::vector<double> expected(kBlock), values(kBlock);
+  for (int index = 0; index <= 44; ++index) {
+    for (std::uint32_t from = 0; from < 10000000; from += kBlock) {
+      const std::uint32_t n = std::min(kBlock, 10000000 - from);
+      for (std::uint32_t i = 0; i < n; ++i) mantissas[i] = from + i;
+      dos::SummaryLayout::scaledWith(Vectors::Sse2, index, mantissas.data(), n, expected.data());
+      for (const Vectors v : {Vectors::Avx2, Vectors::Avx512}) {
+        if (v > widest) continue;
+        dos::SummaryLayout::scaledWith(v, index, mantissas.data(), n, values.data());
+        ASSERT_EQ(std::memcmp(values.data(), expected.data(), n * sizeof(double)), 0)
+            << "index " << index << " mantissas from " << from << " vectors "
+            << static_cast<int>(v);
+      }
+    }
+  }
 }
 
 TEST(ByteMasks, ClassesOfBytesAgainstAPatternAsByteByByte) {
