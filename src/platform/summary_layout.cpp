@@ -89,6 +89,53 @@ alignas(64) constexpr double kPowers[48] = {
   for (std::size_t i = 0; i < n; ++i) out[i] = fusedScaled(mantissas[i], index, false);
 }
 
+// The wanted reals (two or three) of a window that fits the layout, in a lane each.
+[[gnu::target("avx512bw,avx512dq,bmi2,fma"), gnu::noinline]] bool readsAvx512(
+    const SummaryLayout& l, const std::uint8_t* base, unsigned wanted, double* row,
+    const std::uint8_t (&slots)[3]) {
+  const auto& realAt = l.realAt;
+  // Each real's d.ddddddE±dd in a lane of its own, the digits' values (the other bytes below
+  // '0' become 0) gathered to 0ddddddd and 000000dd.
+  const auto at = [&](int k) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + realAt[k]));
+  };
+  __m512i f = _mm512_zextsi128_si512(at(0));
+  f = _mm512_inserti32x4(f, at(1), 1);
+  f = _mm512_inserti32x4(f, at(2), 2);
+  f = _mm512_subs_epu8(f, _mm512_set1_epi8('0'));
+  // (Lanes repeated by set4 rather than a broadcast, which GCC 12 takes for uninitialised.)
+  f = _mm512_shuffle_epi8(f, _mm512_set4_epi32(0x0b0affff, -1, 0x07060504, 0x030200ff));
+  // Pairs, then d0d1d2, d3d4d5d6, 0 and the exponent, then the seven digits as one number.
+  f = _mm512_maddubs_epi16(f, _mm512_set1_epi16(0x010a));
+  f = _mm512_madd_epi16(f, _mm512_set1_epi32(0x00010064));
+  f = _mm512_packus_epi32(f, f);
+  f = _mm512_madd_epi16(f, _mm512_set4_epi32(0x00010000, 0x00012710, 0x00010000, 0x00012710));
+  // The lanes' mantissas and exponents, each in a lane of 64 bits.
+  const __m512i m = _mm512_maskz_permutexvar_epi32(
+      0x55, _mm512_setr_epi32(0, 0, 4, 0, 8, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0), f);
+  const __m512i e = _mm512_maskz_permutexvar_epi32(
+      0x55, _mm512_setr_epi32(1, 0, 5, 0, 9, 0, 13, 0, 0, 0, 0, 0, 0, 0, 0, 0), f);
+  // The signs: of the exponent, then of the real.
+  const std::uint64_t minus =
+      _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(base), _mm512_set1_epi8('-'));
+  const auto negativeExponents = static_cast<__mmask8>(_pext_u64(minus, l.exponentSignBits));
+  const auto negatives = static_cast<__mmask8>(_pext_u64(minus, l.signBits));
+  const __m512i index =
+      _mm512_add_epi64(_mm512_mask_sub_epi64(e, negativeExponents, _mm512_setzero_si512(), e),
+                       _mm512_set1_epi64(16));
+  if (_mm512_mask_cmpgt_epu64_mask(static_cast<__mmask8>(wanted), index, _mm512_set1_epi64(44)))
+    return false;  // beyond one exact scaling
+  __m512d value = fusedScaled8(_mm512_cvtepi64_pd(m), index);
+  value = _mm512_castsi512_pd(_mm512_mask_xor_epi64(_mm512_castpd_si512(value), negatives,
+                                                    _mm512_castpd_si512(value),
+                                                    _mm512_set1_epi64(INT64_MIN)));
+  const __m128d low = _mm512_maskz_extractf64x2_pd(3, value, 0);
+  if (wanted & 1) _mm_storel_pd(&row[slots[0]], low);
+  if (wanted & 2) _mm_storeh_pd(&row[slots[1]], low);
+  if (wanted & 4) _mm_storel_pd(&row[slots[2]], _mm512_maskz_extractf64x2_pd(3, value, 1));
+  return true;
+}
+
 }  // namespace
 
 SummaryLayout::Vectors SummaryLayout::widestVectors() {
@@ -140,47 +187,10 @@ SummaryLayout::Vectors SummaryLayout::widestVectors() {
   c.digits = _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8('0')), _mm512_set1_epi8(9));
   c.matches = _mm512_cmpeq_epi8_mask(x, _mm512_loadu_si512(want.data()));
   if (!fitsIn(c)) return false;
+  if (wanted == 0) return true;
   // One real alone is read sooner in the general registers.
   if ((wanted & (wanted - 1)) == 0) return fusedReals(*this, base, wanted, row, slots);
-  // Each real's d.ddddddE±dd in a lane of its own, the digits' values (the other bytes below
-  // '0' become 0) gathered to 0ddddddd and 000000dd.
-  const auto at = [&](int k) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + realAt[k]));
-  };
-  __m512i f = _mm512_zextsi128_si512(at(0));
-  f = _mm512_inserti32x4(f, at(1), 1);
-  f = _mm512_inserti32x4(f, at(2), 2);
-  f = _mm512_subs_epu8(f, _mm512_set1_epi8('0'));
-  // (Lanes repeated by set4 rather than a broadcast, which GCC 12 takes for uninitialised.)
-  f = _mm512_shuffle_epi8(f, _mm512_set4_epi32(0x0b0affff, -1, 0x07060504, 0x030200ff));
-  // Pairs, then d0d1d2, d3d4d5d6, 0 and the exponent, then the seven digits as one number.
-  f = _mm512_maddubs_epi16(f, _mm512_set1_epi16(0x010a));
-  f = _mm512_madd_epi16(f, _mm512_set1_epi32(0x00010064));
-  f = _mm512_packus_epi32(f, f);
-  f = _mm512_madd_epi16(f, _mm512_set4_epi32(0x00010000, 0x00012710, 0x00010000, 0x00012710));
-  // The lanes' mantissas and exponents, each in a lane of 64 bits.
-  const __m512i m = _mm512_maskz_permutexvar_epi32(
-      0x55, _mm512_setr_epi32(0, 0, 4, 0, 8, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0), f);
-  const __m512i e = _mm512_maskz_permutexvar_epi32(
-      0x55, _mm512_setr_epi32(1, 0, 5, 0, 9, 0, 13, 0, 0, 0, 0, 0, 0, 0, 0, 0), f);
-  // The signs: of the exponent, then of the real.
-  const std::uint64_t minus = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('-'));
-  const auto negativeExponents = static_cast<__mmask8>(_pext_u64(minus, exponentSignBits));
-  const auto negatives = static_cast<__mmask8>(_pext_u64(minus, signBits));
-  const __m512i index =
-      _mm512_add_epi64(_mm512_mask_sub_epi64(e, negativeExponents, _mm512_setzero_si512(), e),
-                       _mm512_set1_epi64(16));
-  if (_mm512_mask_cmpgt_epu64_mask(static_cast<__mmask8>(wanted), index, _mm512_set1_epi64(44)))
-    return false;  // beyond one exact scaling
-  __m512d value = fusedScaled8(_mm512_cvtepi64_pd(m), index);
-  value = _mm512_castsi512_pd(_mm512_mask_xor_epi64(_mm512_castpd_si512(value), negatives,
-                                                    _mm512_castpd_si512(value),
-                                                    _mm512_set1_epi64(INT64_MIN)));
-  const __m128d low = _mm512_maskz_extractf64x2_pd(3, value, 0);
-  if (wanted & 1) _mm_storel_pd(&row[slots[0]], low);
-  if (wanted & 2) _mm_storeh_pd(&row[slots[1]], low);
-  if (wanted & 4) _mm_storel_pd(&row[slots[2]], _mm512_maskz_extractf64x2_pd(3, value, 1));
-  return true;
+  return readsAvx512(*this, base, wanted, row, slots);
 }
 
 void SummaryLayout::scaledWith(Vectors v, int index, const std::uint32_t* mantissas, std::size_t n,
