@@ -89,10 +89,13 @@ alignas(64) constexpr double kPowers[48] = {
   for (std::size_t i = 0; i < n; ++i) out[i] = fusedScaled(mantissas[i], index, false);
 }
 
-// The wanted reals (two or three) of a window that fits the layout, in a lane each.
+// The wanted reals of a window that fits the layout, two or three in a lane each (out of
+// line, so that the lines with none keep a short call).
 [[gnu::target("avx512bw,avx512dq,bmi2,fma"), gnu::noinline]] bool readsAvx512(
     const SummaryLayout& l, const std::uint8_t* base, unsigned wanted, double* row,
     const std::uint8_t (&slots)[3]) {
+  // One real alone is read sooner in the general registers.
+  if ((wanted & (wanted - 1)) == 0) return fusedReals(l, base, wanted, row, slots);
   const auto& realAt = l.realAt;
   // Each real's d.ddddddE±dd in a lane of its own, the digits' values (the other bytes below
   // '0' become 0) gathered to 0ddddddd and 000000dd.
@@ -187,10 +190,7 @@ SummaryLayout::Vectors SummaryLayout::widestVectors() {
   c.digits = _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8('0')), _mm512_set1_epi8(9));
   c.matches = _mm512_cmpeq_epi8_mask(x, _mm512_loadu_si512(want.data()));
   if (!fitsIn(c)) return false;
-  if (wanted == 0) return true;
-  // One real alone is read sooner in the general registers.
-  if ((wanted & (wanted - 1)) == 0) return fusedReals(*this, base, wanted, row, slots);
-  return readsAvx512(*this, base, wanted, row, slots);
+  return wanted == 0 || readsAvx512(*this, base, wanted, row, slots);
 }
 
 void SummaryLayout::scaledWith(Vectors v, int index, const std::uint32_t* mantissas, std::size_t n,
