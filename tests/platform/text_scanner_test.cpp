@@ -365,7 +365,9 @@ TEST(SummaryLayout, EdgeRealsReadInTheLayoutAsTheFullParse) {
       " 0.000001E-16", " 0.000001E+28", " 0.000000E+99", " 1.000000E-17", " 1.000000E+29",
       " 5.000000E-01", " 2.500000E-03", " 1.234567E+00", "-7.654321E-07", " 4.503600E+15",
       " 9.007199E+15", " 9.007199E+22", " 3.000000E-01", " 1.000000E+00", "+1.000000E+00",
-      " 8.388607E+06", "-1.100000E-01", " 0.100000E+01", " 0.000010E+21", " 2.000000E-10"};
+      " 8.388607E+06", "-1.100000E-01", " 0.100000E+01", " 0.000010E+21", " 2.000000E-10",
+      // Exactly halfway between two doubles: rounded to the even one.
+      " 7.000000E+22", " 0.000005E+28", " 1.900000E+22", "-3.700000E+22"};
   const Vectors widest = dos::SummaryLayout::widestVectors();
   const std::string plain = " 1.500000E+00";
   static constexpr std::uint8_t kInOrder[3] = {0, 1, 2};
