@@ -195,14 +195,18 @@ class ChunkReader {
   bool isFinal(std::size_t i) const { return final_ && ends_[i] == end_; }
 
   // On a worker: the chunk from LineStart, then from the other states until they meet it.
+  // A chunk not located (the text changed under it) is walked by none: its hand-back tells.
   void walkEveryState(std::size_t i) {
-    // Not located: the text changed, which its hand-back tells.
-    if (!readMapped([&] { locate(i); })) return;
-    // The first chunk's state is known: walked in order.
-    if (!parallel_ || i == 0 || isEmpty(i)) return;
+    // The first chunk's state is known: walked in order, as is every chunk on one thread.
+    if (!parallel_ || i == 0) {
+      readMapped([&] { locate(i); });
+      return;
+    }
     Walks& w = walks_[i];
     try {
       w.fileChanged = !readMapped([&] {
+        locate(i);
+        if (isEmpty(i)) return;
         const auto states = Grammar::startStates();
         for (std::size_t s = 0; s < kStarts; ++s) {
           w.from[s].begin(0, s == 0 ? ChunkWalk::Role::Main : ChunkWalk::Role::Guess, &w.from[0],

@@ -25,13 +25,12 @@ ChunkPlan planChunks(std::size_t bytes, unsigned machineThreads, const ChunkLimi
 std::size_t chunkCount(std::size_t bytes, std::size_t chunkBytes) {
   if (chunkBytes == 0) return 1;
   const std::size_t rest = bytes % chunkBytes;
-  return std::max<std::size_t>(1, bytes / chunkBytes + (rest > 0 && rest >= chunkBytes - rest));
+  return std::max<std::size_t>(1, bytes / chunkBytes + (rest >= chunkBytes - rest));
 }
 
 const std::uint8_t* chunkStartNear(const std::uint8_t* at, const std::uint8_t* end,
                                    std::string_view next) {
   constexpr std::size_t kLookAhead = 64 * 1024;
-  if (at >= end) return end;
   const auto* lf =
       static_cast<const std::uint8_t*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
   if (!lf) return end;
